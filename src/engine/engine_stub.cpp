@@ -1,0 +1,1 @@
+#include "engine/tagline_engine.h"

@@ -1,0 +1,28 @@
+#pragma once
+// Message boxes and the beep. Texts are bytes (UTF-8 where valid, else Windows-1252); a CR
+// in a text is shown as a line break.
+
+#include <cstdint>
+#include <string>
+
+namespace quillop::platform {
+
+class MessageBoxes {
+ public:
+  MessageBoxes() = default;
+  MessageBoxes(const MessageBoxes&) = delete;
+  MessageBoxes& operator=(const MessageBoxes&) = delete;
+  virtual ~MessageBoxes() = default;
+
+  virtual void MessageBeep(std::uint32_t type) = 0;
+  // One OK button, no icon, the application title as caption.
+  virtual void InformationBox(const std::string& text) = 0;
+  // Caption "Confirm", question icon, "&Yes" (default) and "&No" (Escape); true for Yes.
+  virtual bool ConfirmationBox(const std::string& question) = 0;
+  // The plain message box (one OK button, the application title as caption).
+  virtual void ShowMessage(const std::string& text) = 0;
+  // Error icon, the application title as caption.
+  virtual void ErrorBox(const std::string& text) = 0;
+};
+
+}  // namespace quillop::platform

@@ -1,0 +1,29 @@
+#pragma once
+// The platform groups that forms and components are built on, passed in by constructor.
+// The program entry fills it with the Qt/X11 realisations, the tests with recording fakes.
+
+#include "engine/clock.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/message_boxes.h"
+#include "platform/message_windows.h"
+#include "platform/notification_area.h"
+#include "platform/shell.h"
+#include "platform/timers.h"
+#include "platform/windows.h"
+
+namespace quillop::platform {
+
+struct Platform {
+  Application& app;
+  MessageWindows& messageWindows;
+  NotificationArea& notificationArea;
+  TimerFactory& timers;
+  MessageBoxes& boxes;
+  Dialogs& dialogs;
+  Shell& shell;
+  Windows& windows;
+  const Clock& clock;
+};
+
+}  // namespace quillop::platform

@@ -1,0 +1,49 @@
+#pragma once
+// The one settings record and the settings file "quillop.ini" beside the program file.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quillop {
+
+struct ProgramSettings {
+  std::string Destination;
+  std::string Source;
+  std::string Tagfile;
+  std::string IniFileName;
+  std::string FontName = "MS Sans Serif";
+  std::int32_t FontSize = 8;
+  bool OneInstance = true;
+  bool StartMinimized = false;
+  bool CloseAfterPick = false;
+  std::uint8_t Time = 5;
+};
+
+// Raised when a key cannot be written: "Unable to write to <path>".
+class SettingsWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Folder part and name part of a full file name; "/", "\" and ":" all separate.
+std::string FolderPart(std::string_view path);
+std::string NamePart(std::string_view path);
+
+// The program file as the kernel reports it, links resolved.
+std::string ProgramFileName();
+
+// Folder part of the program file + "/" + "quillop.ini".
+std::string IniFileNameFor(std::string_view programFile);
+
+// Sets IniFileName from programFile, then reads the Options keys; a missing file or key
+// gives the defaults.
+void LoadSettings(ProgramSettings& settings, std::string_view programFile);
+
+// Writes the twelve keys in their fixed order, one at a time, each as a whole-file
+// replacement (temporary file + rename), so the file is never torn. Throws
+// SettingsWriteError at the first key that cannot be written.
+void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos);
+
+}  // namespace quillop
