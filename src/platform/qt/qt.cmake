@@ -1,0 +1,1 @@
+target_sources(quillop_platform PRIVATE qt/text_codec.cpp)

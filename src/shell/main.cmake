@@ -1,0 +1,1 @@
+# main window, tray window, program entry

@@ -1,0 +1,1 @@
+# desktop program end-to-end tests

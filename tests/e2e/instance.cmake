@@ -1,0 +1,1 @@
+# instance guard end-to-end tests
