@@ -1,1 +1,0 @@
-#include "settings/program_settings.h"
