@@ -1,0 +1,51 @@
+#pragma once
+// The Qt realisation of every platform group, bundled. Construct after the QtApplication:
+//   QtApplication app(argc, argv);
+//   QtPlatform qt(app);
+//   ... create the windows with qt.Get() ...
+//   return app.exec();
+
+#include <memory>
+
+#include "engine/clock.h"
+#include "platform/platform.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_application_object.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/qt_message_windows.h"
+#include "platform/qt/qt_notification_area.h"
+#include "platform/qt/qt_shell.h"
+#include "platform/qt/qt_timers.h"
+
+namespace quillop::platform {
+
+class QtPlatform {
+ public:
+  // windows: the window list of the display; none gives a list without windows.
+  // prepareApplicationWindow: see QtApplicationObject.
+  explicit QtPlatform(QtApplication& app, std::unique_ptr<Windows> windows = nullptr,
+                      QtApplicationObject::WindowPreparer prepareApplicationWindow = {});
+  ~QtPlatform();
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  Platform& Get() { return platform_; }
+  QtApplicationObject& App() { return appObject_; }
+  QtNotificationArea& Tray() { return notificationArea_; }
+
+ private:
+  QtApplication& app_;
+  QtApplicationObject appObject_;
+  QtMessageWindows messageWindows_;
+  QtNotificationArea notificationArea_;
+  QtTimerFactory timers_;
+  QtMessageBoxes boxes_;
+  QtDialogs dialogs_;
+  QtShell shell_;
+  std::unique_ptr<Windows> windows_;
+  SystemClock clock_;
+  Platform platform_;
+};
+
+}  // namespace quillop::platform
