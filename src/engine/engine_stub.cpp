@@ -1,1 +1,0 @@
-#include "engine/tagline_engine.h"

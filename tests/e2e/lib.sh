@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Shared helpers of the end-to-end tests: a private X server with a window manager and a
+# tray host, deadline polling, and clean-up of every process a test started.
+# Source it, then call e2e_start_display [with_tray].
+
+set -uo pipefail
+
+E2E_PIDS=()
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quillop-e2e.XXXXXX")
+chmod 755 "$E2E_TMP"
+
+e2e_cleanup() {
+  local pid
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${E2E_PIDS[i]}
+    kill "$pid" 2>/dev/null
+  done
+  for pid in "${E2E_PIDS[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+  done
+  if [ -n "${E2E_KEEP:-}" ]; then
+    echo "kept $E2E_TMP"
+  else
+    chmod -R u+w "$E2E_TMP" 2>/dev/null
+    rm -rf "$E2E_TMP"
+  fi
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# e2e_wait_for SECONDS COMMAND...: polls COMMAND every 100 ms until it succeeds.
+e2e_wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+# True once the process has ended (a child not yet waited for is a zombie, which kill -0
+# still reaches).
+e2e_process_ended() {
+  [ ! -e "/proc/$1" ] || grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null
+}
+
+# Starts Xvfb on a free display, openbox, and (with "tray") trayer as the tray host.
+e2e_start_display() {
+  local fdfile="$E2E_TMP/display"
+  exec {dfd}>"$fdfile"
+  Xvfb -displayfd "$dfd" -screen 0 1024x768x24 -nolisten tcp -ac >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for 10 test -s "$fdfile" || e2e_fail "Xvfb did not start"
+  exec {dfd}>&-
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  e2e_wait_for 10 xdpyinfo || e2e_fail "display $DISPLAY does not answer"
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    e2e_fail "openbox did not start"
+  if [ "${1:-}" = tray ]; then
+    trayer --edge top --align right --widthtype request --height 32 --transparent false \
+      >"$E2E_TMP/trayer.log" 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_wait_for 10 sh -c 'xdotool search --class "^trayer$"' || e2e_fail "trayer did not start"
+  fi
+  export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# Copies the program into a fresh folder of its own; prints that folder.
+e2e_install_copy() {
+  local name=$1 dir="$E2E_TMP/$1"
+  mkdir -p "$dir"
+  cp "$QUILLOP_BIN" "$dir/quillop"
+  printf '%s' "$dir"
+}
+
+# Writes a quillop.ini: e2e_write_ini DIR key=value... (Options section; CR LF lines).
+e2e_write_ini() {
+  local dir=$1
+  shift
+  {
+    printf '[Options]\r\n'
+    for kv in "$@"; do printf '%s\r\n' "$kv"; done
+  } >"$dir/quillop.ini"
+}
+
+# e2e_ini_value FILE SECTION KEY: prints the value (without CR).
+e2e_ini_value() {
+  awk -v s="[$2]" -v k="$3" '
+    { sub(/\r$/, "") }
+    /^\[/ { in_s = (tolower($0) == tolower(s)); next }
+    in_s && index($0, "=") { key = substr($0, 1, index($0, "=") - 1);
+      if (tolower(key) == tolower(k)) { print substr($0, index($0, "=") + 1); exit } }' "$1"
+}
+
+# Visible windows of the program's processes with the given title (regex).
+e2e_visible_windows() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null
+}
