@@ -8,6 +8,9 @@
 
 namespace quillop {
 
+class ProfileReader;
+class ProfileWriter;
+
 struct ProgramSettings {
   std::string Destination;
   std::string Source;
@@ -45,5 +48,13 @@ void LoadSettings(ProgramSettings& settings, std::string_view programFile);
 // replacement (temporary file + rename), so the file is never torn. Throws
 // SettingsWriteError at the first key that cannot be written.
 void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos);
+
+// The Options keys of any settings file into settings, in the order LoadSettings reads them,
+// with the same defaults; IniFileName is left as it is.
+void ReadOptions(const ProfileReader& file, ProgramSettings& settings);
+
+// The twelve writes of SaveSettings, in their order, to any writer.
+void WriteSettings(ProfileWriter& file, const ProgramSettings& settings, std::int32_t xPos,
+                   std::int32_t yPos);
 
 }  // namespace quillop
