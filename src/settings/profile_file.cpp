@@ -1,0 +1,42 @@
+#include "settings/profile_file.h"
+
+#include <optional>
+#include <utility>
+
+#include "settings/profile_text.h"
+#include "settings/program_settings.h"
+#include "settings/whole_file.h"
+
+namespace quillop {
+namespace {
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
+
+std::string ProfileFile::GetString(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const {
+  const FileBytes file = ReadWholeFile(path_);
+  std::optional<std::string> value;
+  if (file.status == FileBytes::Status::kRead) value = FindProfileValue(file.bytes, section, key);
+  std::string result = value ? std::move(*value) : std::string(defaultValue);
+  if (result.size() > kValueBuffer - 1) result.resize(kValueBuffer - 1);
+  return result;
+}
+
+void ProfileFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+  const auto fail = [this] { return SettingsWriteError("Unable to write to " + path_); };
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) throw fail();
+
+  const std::optional<std::string> target = ResolveFileLinks(path_);
+  if (!target) throw fail();
+  // An existing file that cannot be read must not be replaced by one holding a single key.
+  const FileBytes old = ReadWholeFile(*target);
+  if (old.status == FileBytes::Status::kFailed) throw fail();
+  if (!ReplaceWholeFile(*target, SetProfileValue(old.bytes, section, key, value))) throw fail();
+}
+
+}  // namespace quillop

@@ -1,0 +1,38 @@
+#pragma once
+// A profile (INI) file on disk, read and written one key at a time. Every call reads the file
+// afresh; every write replaces the whole file (temporary file, flush, rename), so the file is
+// never left half written. A symbolic link at the path is written through to its target.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "settings/profile_access.h"
+
+namespace quillop {
+
+class ProfileFile : public ProfileReader, public ProfileWriter {
+ public:
+  // Values come back through a buffer of this many bytes, the terminating zero included.
+  static constexpr std::size_t kValueBuffer = 1024;
+
+  // Touches no file.
+  explicit ProfileFile(std::string path);
+
+  const std::string& Path() const { return path_; }
+
+  // A missing or unreadable file gives the default. At most kValueBuffer - 1 characters come
+  // back; blanks around the value are not part of it.
+  std::string GetString(std::string_view section, std::string_view key,
+                        std::string_view defaultValue) const override;
+
+  // Throws SettingsWriteError "Unable to write to <path>" and leaves the file as it was when the
+  // file cannot be read or replaced, or when a name or the value holds a line break (which
+  // would add lines of its own to the file).
+  void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace quillop

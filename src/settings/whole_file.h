@@ -1,0 +1,31 @@
+#pragma once
+// Whole-file reads, and whole-file replacements that never leave a torn file behind.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillop {
+
+struct FileBytes {
+  enum class Status { kRead, kMissing, kFailed };
+  Status status = Status::kMissing;
+  std::string bytes;
+};
+
+// The complete content of the file; kMissing when no file of that name exists, kFailed when it
+// exists but cannot be read.
+FileBytes ReadWholeFile(const std::string& path);
+
+// The path with every symbolic link along the final component followed, so that a replacement
+// keeps the link; nullopt on a loop or an unreadable link. A link to a missing file resolves to
+// that file's name.
+std::optional<std::string> ResolveFileLinks(const std::string& path);
+
+// Writes bytes to a new file beside path, flushes it to disk and renames it over path. The new
+// file keeps the permission bits of the old one; an old file that may not be written is left
+// alone, as a write in place would. On failure returns false; the old file is then
+// untouched and the temporary file is gone.
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
+
+}  // namespace quillop
