@@ -3,26 +3,26 @@
 // from the source template. The main window's methods of the same names call these.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 #include "engine/clock.h"
+#include "engine/input_file.h"
+#include "engine/io_error.h"
 #include "engine/main_window_outputs.h"
+#include "engine/output_file.h"
 #include "settings/program_settings.h"
 
 namespace quillop {
 
-// A read or write error on a file that is already open, or a failed whole-file load.
-// The event dispatch shows its message followed by ".".
-class IoError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 inline constexpr const char* kTaglinesNotOpened = "ERROR: File with taglines could not be opened !";
-inline constexpr const char* kDestinationNotCreated = "ERROR: Destination file could not be created !";
+inline constexpr const char* kDestinationNotCreated =
+    "ERROR: Destination file could not be created !";
 inline constexpr const char* kSourceNotOpened = "ERROR: Source file could not be opened !";
 inline constexpr const char* kFilesNotDefined = "ERROR: One or more files not defined !";
+inline constexpr const char* kSameSourceAndDestination =
+    "ERROR: Source and destination are the same file !";
+inline constexpr const char* kTaglinesChanged =
+    "ERROR: File with taglines changed during the pick !";
 inline constexpr const char* kNoTaglinesAvailable = "No taglines available !";
 inline constexpr const char* kNoTaglineSelected = "No tagline selected !";
 inline constexpr const char* kTotalTaglines = "Total taglines:";
@@ -40,6 +40,14 @@ class PickRandom {
   std::uint32_t state_;
 };
 
+// How a pick ended. The GUI ignores it (the outputs show it); the command-line pick turns
+// it into its exit status.
+enum class PickOutcome {
+  kWritten,     // the destination holds the expanded template
+  kNoTaglines,  // the tagline file holds no tagline; nothing reported, nothing written
+  kFailed,      // reported through ReportStatus
+};
+
 class TaglineEngine {
  public:
   TaglineEngine(ProgramSettings& settings, MainWindowOutputs& outputs, const Clock& clock);
@@ -47,17 +55,33 @@ class TaglineEngine {
   void ReadTaglines();
   void CheckNumberOfTags();
   void ReloadTaglineList();
-  void PickTagline();
+  PickOutcome PickTagline();
   void ListBoxManualDblClick();
-  void WriteDestination(const std::string& tagline);
+  // True when the destination was written.
+  bool WriteDestination(const std::string& tagline);
   void ReadSourcefile();
   void ReportStatus(const std::string& text);
+
+  // The same picks with the expanded template written to a stream that is already open (the
+  // command line's standard output) instead of the destination file; LastResultMemo is not
+  // loaded, as nothing can be read back.
+  PickOutcome PickTaglineInto(OutputFile& destination);
+  bool WriteDestinationInto(const std::string& tagline, OutputFile& destination);
 
   // The tagline PickTagline chose last (empty before the first pick); for callers that
   // echo it, such as the command-line pick.
   const std::string& LastPicked() const { return lastPicked_; }
 
  private:
+  // The random tagline, or the outcome that ends the pick before writing.
+  PickOutcome ChooseRandomTagline();
+  // Clears the list and its hint and refills it; false when the file did not open.
+  bool RefillTaglineList(std::size_t& listed);
+  bool CheckDistinct(const InputFile& source, const OutputFile& destination);
+  void ExpandTemplate(InputFile& source, const std::string& tagline, OutputFile& destination);
+  void ShowPicked(const std::string& tagline);
+  bool Fail(const std::string& text);
+
   ProgramSettings& settings_;
   MainWindowOutputs& outputs_;
   const Clock& clock_;

@@ -1,0 +1,17 @@
+#include "engine/file_identity.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "engine/io_error.h"
+
+namespace quillop {
+
+FileIdentity IdentityOf(int fd, const char* path) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw MakeIoError("Cannot examine", path, errno);
+  return FileIdentity{info.st_dev, info.st_ino, S_ISREG(info.st_mode)};
+}
+
+}  // namespace quillop

@@ -1,0 +1,103 @@
+#include "engine/line_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quillop {
+
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kCtrlZ = '\x1a';
+
+}  // namespace
+
+LineReader::LineReader(InputFile& file, std::size_t bufferSize)
+    : file_(file), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+
+bool LineReader::Fill() {
+  while (begin_ == end_) {
+    if (endOfFile_) return false;
+    begin_ = 0;
+    end_ = file_.Read(buffer_.data(), buffer_.size());
+    if (end_ == 0) {
+      endOfFile_ = true;
+      return false;
+    }
+    // Nothing at or behind a Ctrl-Z is ever read.
+    if (const void* stop = std::memchr(buffer_.data(), kCtrlZ, end_)) {
+      end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
+      endOfFile_ = true;
+    }
+  }
+  return true;
+}
+
+bool LineReader::ReadLine(std::string& line) {
+  line.clear();
+  bool started = false;
+  while (Fill()) {
+    if (state_.previousCr) {
+      state_.previousCr = false;
+      if (buffer_[begin_] == kLf) {
+        ++begin_;
+        continue;
+      }
+    }
+    const char* from = buffer_.data() + begin_;
+    const auto available = end_ - begin_;
+    const auto* cr = static_cast<const char*>(std::memchr(from, kCr, available));
+    if (cr == nullptr) {
+      line.append(from, available);
+      begin_ = end_;
+      started = true;
+      state_.atLineStart = false;
+      continue;
+    }
+    line.append(from, static_cast<std::size_t>(cr - from));
+    begin_ += static_cast<std::size_t>(cr - from) + 1;
+    state_.previousCr = true;
+    state_.atLineStart = true;
+    return true;
+  }
+  // The end of the file completes a last line that has characters; it never makes an
+  // empty one.
+  state_.atLineStart = true;
+  return started;
+}
+
+std::uint64_t LineReader::SkipNonEmptyLines(std::uint64_t count) {
+  std::uint64_t skipped = 0;
+  while (skipped < count) {
+    if (!Fill()) {
+      // A last line without a line end counts too.
+      if (!state_.atLineStart) {
+        state_.atLineStart = true;
+        ++skipped;
+      }
+      break;
+    }
+    const LineScanResult scan =
+        ScanNonEmptyLineEnds(buffer_.data() + begin_, end_ - begin_, count - skipped, state_);
+    begin_ += scan.consumed;
+    skipped += scan.found;
+  }
+  return skipped;
+}
+
+void LineReader::SkipEmptyLines() {
+  while (Fill()) {
+    const char c = buffer_[begin_];
+    if (c == kCr) {
+      state_.previousCr = true;
+    } else if (c == kLf && state_.previousCr) {
+      state_.previousCr = false;
+    } else {
+      return;
+    }
+    ++begin_;
+  }
+}
+
+}  // namespace quillop

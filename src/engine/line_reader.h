@@ -1,0 +1,44 @@
+#pragma once
+// Reads a text file line by line: a CR ends a line and an LF right behind it belongs to that
+// line end; any other LF is an ordinary character; Ctrl-Z ends the file; a line end at the
+// very end begins no further line. Streams through a fixed buffer, so memory stays the size
+// of the buffer plus the longest line handed out.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/input_file.h"
+#include "engine/line_scan.h"
+
+namespace quillop {
+
+class LineReader {
+ public:
+  static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
+
+  explicit LineReader(InputFile& file, std::size_t bufferSize = kDefaultBufferSize);
+
+  // The next line into `line` (empty lines too); false at the end of the file.
+  bool ReadLine(std::string& line);
+
+  // Passes over lines until `count` non-empty ones are behind; returns how many were, fewer
+  // only at the end of the file. Empty lines after the last one counted are not passed.
+  std::uint64_t SkipNonEmptyLines(std::uint64_t count);
+
+  // Passes over empty lines, so the next ReadLine gives a non-empty line or the end.
+  void SkipEmptyLines();
+
+ private:
+  bool Fill();  // false at the end of the file
+
+  InputFile& file_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool endOfFile_ = false;
+  LineScanState state_;
+};
+
+}  // namespace quillop

@@ -1,0 +1,29 @@
+#pragma once
+// Expansion of one source template line: the tag pass puts the tagline in the place of
+// "%TAG%", the line pass turns "%LINE%" into a line break. Markers match in any case of the
+// ASCII letters; every other character must match exactly.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillop {
+
+inline constexpr std::string_view kTagMarker = "%TAG%";
+inline constexpr std::string_view kLineMarker = "%LINE%";
+// How much of the text behind a replaced "%TAG%" is kept.
+inline constexpr std::size_t kKeptBehindTag = 255;
+
+// True when text holds marker at pos, ASCII letters compared without case.
+bool MarkerAt(std::string_view text, std::size_t pos, std::string_view marker);
+
+// Examines the positions of the line as long as it was on entry, each once, in order; at a
+// "%TAG%" the line becomes what stood before it, the tagline, and at most kKeptBehindTag
+// characters of what followed it. The next position examined is the one after the marker's
+// start, inside the inserted tagline.
+void ApplyTagPass(std::string& line, std::string_view tagline);
+
+// Appends the line to out with each "%LINE%" written as CR LF; no line end is added.
+void AppendLinePass(std::string_view line, std::string& out);
+
+}  // namespace quillop

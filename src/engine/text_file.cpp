@@ -1,0 +1,67 @@
+#include "engine/text_file.h"
+
+#include <cerrno>
+
+#include "engine/input_file.h"
+#include "engine/io_error.h"
+#include "engine/output_file.h"
+
+namespace quillop {
+
+namespace {
+
+// Appends text to out with its line breaks normalised; a CR at the very end of one piece
+// is remembered in pendingCr so that an LF starting the next piece joins it.
+void AppendNormalized(std::string_view text, bool& pendingCr, std::string& out) {
+  for (const char c : text) {
+    if (c == '\n' && pendingCr) {
+      pendingCr = false;
+      continue;
+    }
+    pendingCr = c == '\r';
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+    } else {
+      out += c;
+    }
+  }
+}
+
+}  // namespace
+
+std::string NormalizeLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool pendingCr = false;
+  AppendNormalized(text, pendingCr, out);
+  return out;
+}
+
+std::string LoadTextNormalized(const std::string& path) {
+  auto file = InputFile::Open(path);
+  if (!file) throw MakeIoError("Cannot open", path, errno);
+  std::string text;
+  std::string piece(64 * 1024, '\0');
+  bool pendingCr = false;
+  while (const std::size_t got = file->Read(piece.data(), piece.size())) {
+    AppendNormalized(std::string_view(piece.data(), got), pendingCr, text);
+  }
+  return text;
+}
+
+void SaveTextExact(const std::string& path, std::string_view bytes) {
+  auto file = OutputFile::Create(path);
+  if (!file) throw MakeIoError("Cannot create", path, errno);
+  file->Write(bytes);
+  file->Close();
+}
+
+bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {
+  auto file = OutputFile::Create(path);
+  if (!file) return false;
+  for (const std::string& line : lines) file->WriteLine(line);
+  file->Close();
+  return true;
+}
+
+}  // namespace quillop

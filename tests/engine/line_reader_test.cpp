@@ -1,0 +1,222 @@
+// The line rules of reading: every case runs with several buffer sizes, so lines, CR LF
+// pairs and Ctrl-Z also fall across the edges of the pieces the reader gets from the file.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/input_file.h"
+#include "engine/io_error.h"
+#include "engine/line_reader.h"
+#include "engine/line_scan.h"
+#include "engine/tagline_file.h"
+#include "engine/test_files.h"
+
+namespace quillop {
+namespace {
+
+using testing::TempDir;
+using testing::WriteBytes;
+
+constexpr std::size_t kBufferSizes[] = {1, 2, 3, 5, 64, 65, 200, LineReader::kDefaultBufferSize};
+
+// The rules written out plainly, as the reference for the reader and its fast scan.
+std::vector<std::string> ReferenceLines(std::string bytes) {
+  if (const auto stop = bytes.find('\x1a'); stop != std::string::npos) bytes.resize(stop);
+  std::vector<std::string> lines;
+  std::string current;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      lines.push_back(current);
+      current.clear();
+      open = false;
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      current += bytes[i];
+      open = true;
+    }
+  }
+  if (open) lines.push_back(current);
+  return lines;
+}
+
+std::vector<std::string> NonEmpty(const std::vector<std::string>& lines) {
+  std::vector<std::string> kept;
+  for (const auto& line : lines) {
+    if (!line.empty()) kept.push_back(line);
+  }
+  return kept;
+}
+
+std::vector<std::string> ReadAllLines(const std::string& path, std::size_t bufferSize) {
+  auto file = InputFile::Open(path);
+  EXPECT_TRUE(file.has_value());
+  LineReader reader(*file, bufferSize);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  return lines;
+}
+
+std::int64_t CountIn(const std::string& path, std::size_t bufferSize) {
+  auto file = InputFile::Open(path);
+  LineReader reader(*file, bufferSize);
+  return CountTaglines(reader);
+}
+
+std::optional<std::string> TaglineIn(const std::string& path, std::uint64_t k,
+                                     std::size_t bufferSize) {
+  auto file = InputFile::Open(path);
+  LineReader reader(*file, bufferSize);
+  return ReadTagline(reader, k);
+}
+
+struct LinesCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+const LinesCase kLinesCases[] = {
+    {"empty file", "", {}},
+    {"Ctrl-Z first",
+     "\x1a"
+     "a\r\n",
+     {}},
+    {"CR LF ends one line", "a\r\nb", {"a", "b"}},
+    {"lone CR ends one line", "a\rb", {"a", "b"}},
+    {"two line ends give an empty line", "a\r\n\r\nb", {"a", "", "b"}},
+    {"CR then CR LF", "a\r\r\nb", {"a", "", "b"}},
+    {"lone LF is a character", "a\nb\nc", {"a\nb\nc"}},
+    {"LF after CR LF is a character", "\r\n\nx", {"", "\nx"}},
+    {"LF before CR is a character", "\n\r", {"\n"}},
+    {"Ctrl-Z ends the file",
+     "a\x1a"
+     "b\r\nc",
+     {"a"}},
+    {"Ctrl-Z after a line end", "a\r\n\x1a\r\nb", {"a"}},
+    {"final line end adds no line", "a\r\n", {"a"}},
+    {"final CR adds no line", "a\r", {"a"}},
+    {"last line without line end", "a\r\nb", {"a", "b"}},
+    {"blanks are not empty", "   \r\n", {"   "}},
+    {"line ends only", "\r\r\n\r", {"", "", ""}},
+    {"duplicates stay", "x\r\nx\r\n", {"x", "x"}},
+    {"other control bytes are characters",
+     std::string("a\0b\tc\r\n", 7),
+     {std::string("a\0b\tc", 5)}},
+};
+
+TEST(LineReaderTest, FollowsTheLineRulesAtEveryBufferSize) {
+  TempDir dir;
+  const std::string path = dir.File("lines.txt");
+  for (const LinesCase& c : kLinesCases) {
+    WriteBytes(path, c.bytes);
+    ASSERT_EQ(ReferenceLines(c.bytes), c.lines) << c.name;  // the reference agrees
+    const std::vector<std::string> taglines = NonEmpty(c.lines);
+    for (const std::size_t bufferSize : kBufferSizes) {
+      SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
+      EXPECT_EQ(ReadAllLines(path, bufferSize), c.lines);
+      EXPECT_EQ(CountIn(path, bufferSize), static_cast<std::int64_t>(taglines.size()));
+      for (std::size_t k = 1; k <= taglines.size() + 1; ++k) {
+        const auto tagline = TaglineIn(path, k, bufferSize);
+        if (k <= taglines.size()) {
+          EXPECT_EQ(tagline, taglines[k - 1]) << "k = " << k;
+        } else {
+          EXPECT_FALSE(tagline.has_value()) << "k = " << k;
+        }
+      }
+    }
+  }
+}
+
+TEST(LineReaderTest, LongLineCrossesManyBuffers) {
+  TempDir dir;
+  const std::string path = dir.File("long.txt");
+  const std::string longLine(3 * LineReader::kDefaultBufferSize + 17, 'x');
+  WriteBytes(path, "a\r\n" + longLine + "\r\n\r\nb");
+  EXPECT_EQ(ReadAllLines(path, LineReader::kDefaultBufferSize),
+            (std::vector<std::string>{"a", longLine, "", "b"}));
+  EXPECT_EQ(TaglineIn(path, 2, LineReader::kDefaultBufferSize), longLine);
+  EXPECT_EQ(TaglineIn(path, 3, LineReader::kDefaultBufferSize), "b");
+}
+
+// Random mixtures of the bytes that matter, checked against the plain reference: the fast
+// scan must find the same line ends as the byte-by-byte one, and the reader must count and
+// skip to the same taglines as plain reading.
+std::string RandomText(std::mt19937& random, std::size_t length) {
+  static constexpr char kAlphabet[] = {'a', 'a', ' ', '\r', '\r', '\r', '\n', '\n', '%'};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 1);
+  std::uniform_int_distribution<int> rare(0, 999);
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i)
+    text += rare(random) == 0 ? '\x1a' : kAlphabet[pick(random)];
+  return text;
+}
+
+TEST(LineScanTest, FastScanAgreesWithBytewiseScan) {
+  std::mt19937 random(20240601);
+  for (int round = 0; round < 2000; ++round) {
+    const std::string text =
+        RandomText(random, std::uniform_int_distribution<std::size_t>(0, 400)(random));
+    const std::uint64_t wanted = std::uniform_int_distribution<std::uint64_t>(0, 60)(random);
+    LineScanState fastState{(round & 1) != 0, (round & 2) != 0};
+    fastState.atLineStart = fastState.atLineStart || fastState.previousCr;
+    LineScanState slowState = fastState;
+    const LineScanResult fast = ScanNonEmptyLineEnds(text.data(), text.size(), wanted, fastState);
+    const LineScanResult slow =
+        ScanNonEmptyLineEndsBytewise(text.data(), text.size(), wanted, slowState);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(fast.consumed, slow.consumed);
+    ASSERT_EQ(fast.found, slow.found);
+    ASSERT_EQ(fastState.previousCr, slowState.previousCr);
+    ASSERT_EQ(fastState.atLineStart, slowState.atLineStart);
+  }
+}
+
+TEST(LineScanTest, ReaderCountsAndSkipsLikePlainReading) {
+  TempDir dir;
+  const std::string path = dir.File("random.txt");
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    const std::string text =
+        RandomText(random, std::uniform_int_distribution<std::size_t>(0, 1500)(random));
+    const std::size_t bufferSize = std::uniform_int_distribution<std::size_t>(1, 300)(random);
+    WriteBytes(path, text);
+    const std::vector<std::string> taglines = NonEmpty(ReferenceLines(text));
+    SCOPED_TRACE("round " + std::to_string(round) + ", buffer " + std::to_string(bufferSize));
+    ASSERT_EQ(ReadAllLines(path, bufferSize), ReferenceLines(text));
+    ASSERT_EQ(CountIn(path, bufferSize), static_cast<std::int64_t>(taglines.size()));
+    if (!taglines.empty()) {
+      const std::size_t k = std::uniform_int_distribution<std::size_t>(1, taglines.size())(random);
+      ASSERT_EQ(TaglineIn(path, k, bufferSize), taglines[k - 1]) << "k = " << k;
+    }
+  }
+}
+
+TEST(InputFileTest, FolderAndEmptyNameDoNotOpen) {
+  TempDir dir;
+  EXPECT_FALSE(InputFile::Open(dir.Path().string()).has_value());
+  EXPECT_FALSE(InputFile::Open("").has_value());
+  EXPECT_FALSE(InputFile::Open(dir.File("missing.txt")).has_value());
+}
+
+TEST(InputFileTest, ReadErrorRaisesIoErrorNamingTheFile) {
+  // Reading the unmapped first page of the process's own memory fails with EIO.
+  auto file = InputFile::Open("/proc/self/mem");
+  ASSERT_TRUE(file.has_value());
+  LineReader reader(*file);
+  std::string line;
+  try {
+    reader.ReadLine(line);
+    FAIL() << "no error raised";
+  } catch (const IoError& error) {
+    EXPECT_STREQ(error.what(), "Read error on /proc/self/mem: Input/output error");
+  }
+}
+
+}  // namespace
+}  // namespace quillop

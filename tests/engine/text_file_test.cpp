@@ -1,0 +1,136 @@
+// Whole-file loading and saving, line-by-line writing, and the errors of written files.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/io_error.h"
+#include "engine/output_file.h"
+#include "engine/test_files.h"
+#include "engine/text_file.h"
+
+namespace quillop {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+TEST(NormalizeLineBreaksTest, EveryLineBreakBecomesCrLf) {
+  const struct {
+    std::string text;
+    std::string normalized;
+  } cases[] = {
+      {"", ""},           {"a\r\nb", "a\r\nb"},       {"a\rb", "a\r\nb"},
+      {"a\nb", "a\r\nb"}, {"\n\r", "\r\n\r\n"},       {"\r\r\n", "\r\n\r\n"},
+      {"a\r\n", "a\r\n"}, {"a\x1a\nb", "a\x1a\r\nb"},  // Ctrl-Z is an ordinary character here
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NormalizeLineBreaks(c.text), c.normalized);
+  }
+}
+
+TEST(LoadTextNormalizedTest, CrLfSplitAcrossReadsStaysOneBreak) {
+  TempDir dir;
+  const std::string path = dir.File("memo.txt");
+  // The loader reads 64 KiB at a time; put the CR last in the first read.
+  std::string bytes(64 * 1024 - 1, 'x');
+  bytes += "\r\ny\x1az\n";
+  WriteBytes(path, bytes);
+  EXPECT_EQ(LoadTextNormalized(path), std::string(64 * 1024 - 1, 'x') + "\r\ny\x1az\r\n");
+}
+
+TEST(LoadTextNormalizedTest, MissingFileRaisesIoError) {
+  TempDir dir;
+  const std::string path = dir.File("missing.txt");
+  try {
+    LoadTextNormalized(path);
+    FAIL() << "no error raised";
+  } catch (const IoError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open " + path + ": No such file or directory");
+  }
+}
+
+TEST(SaveTextExactTest, WritesTheBytesUnchangedOverALongerFile) {
+  TempDir dir;
+  const std::string path = dir.File("taglines.txt");
+  WriteBytes(path, std::string(500, 'o'));
+  const std::string text =
+      "one\r\ntwo\nthree\rfour\x1a"
+      "five";  // no final line end
+  SaveTextExact(path, text);
+  EXPECT_EQ(ReadBytes(path), text);
+}
+
+TEST(SaveTextExactTest, FileThatCannotBeCreatedRaisesIoError) {
+  TempDir dir;
+  const std::string path = dir.File("no-such-folder/taglines.txt");
+  try {
+    SaveTextExact(path, "x");
+    FAIL() << "no error raised";
+  } catch (const IoError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot create " + path + ": No such file or directory");
+  }
+}
+
+TEST(SaveLinesTest, EachLineEndsWithCrLf) {
+  TempDir dir;
+  const std::string path = dir.File("source.txt");
+  WriteBytes(path, "old content that is longer");
+  const struct {
+    std::vector<std::string> lines;
+    std::string bytes;
+  } cases[] = {
+      {{}, ""},
+      {{""}, "\r\n"},
+      {{"a", "", "b"}, "a\r\n\r\nb\r\n"},
+      {{"x\ny"}, "x\ny\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ASSERT_TRUE(SaveLines(path, c.lines));
+    EXPECT_EQ(ReadBytes(path), c.bytes);
+  }
+  EXPECT_FALSE(SaveLines(dir.File("no-such-folder/source.txt"), {"a"}));
+}
+
+TEST(OutputFileTest, WriteErrorRaisesIoErrorAndLeavesNoDescriptorOpen) {
+  const int before = testing::OpenDescriptorCount();
+  try {
+    auto file = OutputFile::Create("/dev/full");
+    ASSERT_TRUE(file.has_value());
+    file->WriteLine("a line");
+    file->Close();
+    FAIL() << "no error raised";
+  } catch (const IoError& error) {
+    EXPECT_STREQ(error.what(), "Write error on /dev/full: No space left on device");
+  }
+  EXPECT_EQ(testing::OpenDescriptorCount(), before);
+}
+
+TEST(OutputFileTest, LargeWritesAndSmallOnesKeepTheirOrder) {
+  TempDir dir;
+  const std::string path = dir.File("out.txt");
+  const std::string big(200 * 1024, 'b');
+  {
+    auto file = OutputFile::Create(path);
+    ASSERT_TRUE(file.has_value());
+    file->Write("head");
+    file->Write(big);
+    file->WriteLine("tail");
+    file->Close();
+  }
+  EXPECT_EQ(ReadBytes(path), "head" + big + "tail\r\n");
+}
+
+TEST(OutputFileTest, EmptyNameAndMissingFolderCannotBeCreated) {
+  TempDir dir;
+  EXPECT_FALSE(OutputFile::Create("").has_value());
+  EXPECT_FALSE(OutputFile::Create(dir.File("missing/out.txt")).has_value());
+  EXPECT_FALSE(OutputFile::OpenKeeping("").has_value());
+}
+
+}  // namespace
+}  // namespace quillop

@@ -1,0 +1,177 @@
+// The destination writer, the source memo and the status report.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/engine_fixture.h"
+
+namespace quillop {
+namespace {
+
+using testing::EngineTest;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+using Strings = std::vector<std::string>;
+
+TEST_F(EngineTest, ReportStatusSetsTheFourPlacesInOrder) {
+  engine.ReportStatus("some text");
+  EXPECT_EQ(outputs.calls, ReportCalls("some text"));
+}
+
+TEST_F(EngineTest, DestinationMemoShowsNormalisedTextAndSourceMemoTheLinesAsRead) {
+  SetSource("a\nb %TAG%\r\n\r\n%line%");
+  SetDestination();
+  outputs.sourceMemo = {"unsaved edit"};
+  ASSERT_TRUE(engine.WriteDestination("T"));
+  EXPECT_EQ(ReadBytes(settings.Destination), "a\nb T\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(outputs.lastResultMemo, "a\r\nb T\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(outputs.sourceMemo, (Strings{"a\nb %TAG%", "", "%line%"}));
+}
+
+TEST_F(EngineTest, EmptySourceGivesEmptyDestination) {
+  SetSource("");
+  SetDestination();
+  WriteBytes(settings.Destination, "old");
+  ASSERT_TRUE(engine.WriteDestination("the tagline"));
+  EXPECT_EQ(ReadBytes(settings.Destination), "");
+  EXPECT_TRUE(outputs.sourceMemo.empty());
+  EXPECT_EQ(outputs.lastResultMemo, "");
+  EXPECT_EQ(outputs.lastTagline, "the tagline");
+  EXPECT_EQ(outputs.trayToolTip, "the tagline");
+}
+
+TEST_F(EngineTest, DestinationThatCannotBeCreatedLeavesSourceUnread) {
+  SetSource("line\r\n");
+  SetDestination("no-such-folder/destination.txt");
+  outputs.sourceMemo = {"kept"};
+  EXPECT_FALSE(engine.WriteDestination("t"));
+  EXPECT_EQ(outputs.calls, ReportCalls(kDestinationNotCreated));
+  EXPECT_EQ(outputs.sourceMemo, Strings{"kept"});
+}
+
+TEST_F(EngineTest, MissingSourceLeavesDestinationEmptyUntilSourceIsBack) {
+  settings.Source = dir.File("source.txt");
+  SetDestination();
+  WriteBytes(settings.Destination, "previous destination");
+  outputs.sourceMemo = {"kept"};
+  const int before = testing::OpenDescriptorCount();
+  EXPECT_FALSE(engine.WriteDestination("t"));
+  EXPECT_EQ(outputs.calls, ReportCalls(kSourceNotOpened));
+  EXPECT_EQ(ReadBytes(settings.Destination), "");
+  EXPECT_EQ(outputs.sourceMemo, Strings{"kept"});
+  EXPECT_EQ(testing::OpenDescriptorCount(), before);
+
+  WriteBytes(settings.Source, "%TAG%");
+  EXPECT_TRUE(engine.WriteDestination("t"));
+  EXPECT_EQ(ReadBytes(settings.Destination), "t\r\n");
+}
+
+TEST_F(EngineTest, EmptyNamesAreReportedAndNothingIsWritten) {
+  const struct {
+    bool source;
+    bool destination;
+    const char* message;
+  } cases[] = {
+      {true, false, kDestinationNotCreated},
+      {false, true, kSourceNotOpened},
+      {false, false, kDestinationNotCreated},
+  };
+  const std::string destinationPath = dir.File("destination.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    WriteBytes(destinationPath, "previous destination");
+    SetSource("%TAG%\r\n");
+    if (!c.source) settings.Source.clear();
+    settings.Destination = c.destination ? destinationPath : std::string();
+    outputs.calls.clear();
+    EXPECT_FALSE(engine.WriteDestination("t"));
+    EXPECT_EQ(outputs.calls, ReportCalls(c.message));
+    EXPECT_EQ(ReadBytes(destinationPath), "previous destination");
+    EXPECT_EQ(ReadBytes(dir.File("source.txt")), "%TAG%\r\n");
+  }
+}
+
+TEST_F(EngineTest, SameFileUnderAnyNameIsNeverEmptied) {
+  const std::string source = "-- \r\n%TAG%\r\n";
+  SetSource(source);
+  std::filesystem::create_directory(dir.Path() / "sub");
+  std::filesystem::create_symlink(settings.Source, dir.Path() / "symlink.txt");
+  std::filesystem::create_hard_link(settings.Source, dir.Path() / "hardlink.txt");
+  const std::string names[] = {
+      settings.Source,
+      dir.File("sub/../source.txt"),
+      dir.File("symlink.txt"),
+      dir.File("hardlink.txt"),
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    settings.Destination = name;
+    outputs.sourceMemo = {"kept"};
+    outputs.calls.clear();
+    EXPECT_FALSE(engine.WriteDestination("t"));
+    EXPECT_EQ(outputs.calls, ReportCalls(kSameSourceAndDestination));
+    EXPECT_EQ(ReadBytes(settings.Source), source);
+    EXPECT_EQ(outputs.sourceMemo, Strings{"kept"});
+  }
+}
+
+TEST_F(EngineTest, StreamThatIsTheSourceIsRefused) {
+  SetSource("%TAG%\r\n");
+  auto stream = OutputFile::OpenKeeping(settings.Source);
+  ASSERT_TRUE(stream.has_value());
+  EXPECT_FALSE(engine.WriteDestinationInto("t", *stream));
+  stream->Close();
+  EXPECT_EQ(outputs.calls, ReportCalls(kSameSourceAndDestination));
+  EXPECT_EQ(ReadBytes(settings.Source), "%TAG%\r\n");
+}
+
+TEST_F(EngineTest, WriteErrorRaisesIoErrorAndClosesEveryFile) {
+  SetSource("%TAG%\r\n");
+  settings.Destination = "/dev/full";
+  outputs.lastTagline = "before";
+  const int before = testing::OpenDescriptorCount();
+  try {
+    engine.WriteDestination("t");
+    FAIL() << "no error raised";
+  } catch (const IoError& error) {
+    EXPECT_STREQ(error.what(), "Write error on /dev/full: No space left on device");
+  }
+  EXPECT_EQ(testing::OpenDescriptorCount(), before);
+  EXPECT_EQ(outputs.lastTagline, "before");
+}
+
+TEST_F(EngineTest, ReadSourcefileFillsTheMemoOrLeavesItEmpty) {
+  const struct {
+    const char* name;
+    bool exists;
+    std::string bytes;
+    Strings memo;
+  } cases[] = {
+      {"lines with empty ones", true, "a\r\n\r\n%TAG%\rb", {"a", "", "%TAG%", "b"}},
+      {"empty file", true, "", {}},
+      {"missing file", false, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.Source = dir.File(std::string(c.name) + ".txt");
+    if (c.exists) WriteBytes(settings.Source, c.bytes);
+    outputs.sourceMemo = {"unsaved"};
+    outputs.calls.clear();
+    engine.ReadSourcefile();
+    EXPECT_EQ(outputs.sourceMemo, c.memo);
+    EXPECT_EQ(outputs.calls.front(), "ClearSourceMemo");
+    EXPECT_EQ(outputs.lastTagline, "");  // nothing is reported
+  }
+  settings.Source.clear();
+  outputs.sourceMemo = {"unsaved"};
+  outputs.calls.clear();
+  engine.ReadSourcefile();
+  EXPECT_EQ(outputs.calls, Strings{"ClearSourceMemo"});
+}
+
+}  // namespace
+}  // namespace quillop
