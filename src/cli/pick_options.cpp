@@ -1,0 +1,113 @@
+#include "cli/pick_options.h"
+
+#include <getopt.h>
+
+namespace quillop::cli {
+
+const char* const kPickUsage =
+    "Usage: quillop-pick [--settings FILE] [--tagfile FILE] [--source FILE]\n"
+    "                    [--destination FILE|-] [--tagline TEXT | --count | --list [--null]]\n"
+    "Picks a tagline at random from the tagline file and writes the destination file from\n"
+    "the source template, with the tagline in place of %TAG% and a line break in place of\n"
+    "%LINE%; prints the tagline chosen.\n"
+    "\n"
+    "  --settings FILE      take the file names from the Options section of FILE\n"
+    "  --tagfile FILE       the tagline file: one tagline per non-empty line\n"
+    "  --source FILE        the source template\n"
+    "  --destination FILE   the destination file; - writes the result to standard output\n"
+    "  --tagline TEXT       write with TEXT instead of a tagline picked at random\n"
+    "  --count              print how many taglines the tagline file holds\n"
+    "  --list               print the taglines the program's list would hold (at most 32000)\n"
+    "  --null               with --list: end each tagline with NUL instead of a line feed\n"
+    "  --help               print this help\n"
+    "\n"
+    "Names given as options win over those of --settings. With none of --settings,\n"
+    "--tagfile, --source and --destination, the names come from quillop.ini beside the\n"
+    "program. Exit status: 0 done, 1 failed, 2 wrong usage.\n";
+
+namespace {
+
+enum OptionId {
+  kSettings = 1,
+  kTagfile,
+  kSource,
+  kDestination,
+  kTagline,
+  kCount,
+  kList,
+  kNull,
+  kHelp
+};
+
+const option kLongOptions[] = {
+    {"settings", required_argument, nullptr, kSettings},
+    {"tagfile", required_argument, nullptr, kTagfile},
+    {"source", required_argument, nullptr, kSource},
+    {"destination", required_argument, nullptr, kDestination},
+    {"tagline", required_argument, nullptr, kTagline},
+    {"count", no_argument, nullptr, kCount},
+    {"list", no_argument, nullptr, kList},
+    {"null", no_argument, nullptr, kNull},
+    {"help", no_argument, nullptr, kHelp},
+    {nullptr, 0, nullptr, 0},
+};
+
+ParsedOptions Usage(std::string error) { return ParsedOptions{std::nullopt, std::move(error)}; }
+
+}  // namespace
+
+ParsedOptions ParsePickOptions(int argc, char** argv) {
+  PickOptions options;
+  int modes = 0;
+  opterr = 0;  // the messages are ours
+  optind = 1;
+  for (;;) {
+    const int id = getopt_long(argc, argv, ":h", kLongOptions, nullptr);
+    if (id == -1) break;
+    switch (id) {
+      case kSettings:
+        options.settingsFile = optarg;
+        break;
+      case kTagfile:
+        options.tagfile = optarg;
+        break;
+      case kSource:
+        options.source = optarg;
+        break;
+      case kDestination:
+        options.destination = optarg;
+        break;
+      case kTagline:
+        options.mode = PickMode::kGiven;
+        options.tagline = optarg;
+        ++modes;
+        break;
+      case kCount:
+        options.mode = PickMode::kCount;
+        ++modes;
+        break;
+      case kList:
+        options.mode = PickMode::kList;
+        ++modes;
+        break;
+      case kNull:
+        options.nullSeparated = true;
+        break;
+      case 'h':
+      case kHelp:
+        options.help = true;
+        break;
+      case ':':
+        return Usage(std::string("missing value for ") + argv[optind - 1]);
+      default:
+        return Usage(std::string("unknown option ") + argv[optind - 1]);
+    }
+  }
+  if (optind < argc) return Usage(std::string("unexpected argument ") + argv[optind]);
+  if (modes > 1) return Usage("--tagline, --count and --list exclude each other");
+  if (options.nullSeparated && options.mode != PickMode::kList)
+    return Usage("--null goes with --list");
+  return ParsedOptions{options, {}};
+}
+
+}  // namespace quillop::cli

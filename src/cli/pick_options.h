@@ -1,0 +1,31 @@
+#pragma once
+// The command line of quillop-pick.
+
+#include <optional>
+#include <string>
+
+namespace quillop::cli {
+
+enum class PickMode { kRandom, kGiven, kCount, kList };
+
+struct PickOptions {
+  PickMode mode = PickMode::kRandom;
+  std::optional<std::string> settingsFile;
+  std::optional<std::string> tagfile;
+  std::optional<std::string> source;
+  std::optional<std::string> destination;  // "-" is standard output
+  std::string tagline;                     // with PickMode::kGiven
+  bool nullSeparated = false;              // with PickMode::kList
+  bool help = false;
+};
+
+struct ParsedOptions {
+  std::optional<PickOptions> options;  // empty on a usage error
+  std::string error;                   // what was wrong
+};
+
+ParsedOptions ParsePickOptions(int argc, char** argv);
+
+extern const char* const kPickUsage;
+
+}  // namespace quillop::cli

@@ -1,0 +1,218 @@
+// quillop-pick run as a real process: what it prints, writes and exits with.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/pick_command.h"
+#include "cli/run_process.h"
+#include "engine/tagline_engine.h"
+#include "engine/test_files.h"
+
+namespace quillop {
+namespace {
+
+using testing::ReadBytes;
+using testing::RunProcess;
+using testing::TempDir;
+using testing::WriteBytes;
+
+using Args = std::vector<std::string>;
+
+const std::string kProgram = QUILLOP_PICK_PATH;
+const std::string kSource = "-- \r\n%TAG%\r\n";
+
+class PickCliTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+
+  void SetUp() override {
+    WriteBytes(dir.File("t.txt"), "only tagline %LINE%second line\r\n\r\n");
+    WriteBytes(dir.File("s.txt"), kSource);
+  }
+
+  testing::ProcessResult Run(const Args& args) { return RunProcess(kProgram, args, dir.Path()); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(dir.File(name)); }
+};
+
+TEST_F(PickCliTest, PickWritesTheDestinationAndPrintsTheTagline) {
+  const auto result = Run({"--tagfile", "t.txt", "--source", "s.txt", "--destination", "d.txt"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "only tagline %LINE%second line\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(ReadBytes(dir.File("d.txt")), "-- \r\nonly tagline \r\nsecond line\r\n");
+}
+
+TEST_F(PickCliTest, RandomPickChoosesOneOfTheTaglines) {
+  WriteBytes(dir.File("t.txt"), "alpha\r\n\r\nbeta\rgamma");
+  const auto result = Run({"--tagfile", "t.txt", "--source", "s.txt", "--destination", "d.txt"});
+  ASSERT_EQ(result.exitStatus, 0);
+  const std::string tagline = result.out.substr(0, result.out.size() - 1);
+  EXPECT_TRUE(tagline == "alpha" || tagline == "beta" || tagline == "gamma") << result.out;
+  EXPECT_EQ(ReadBytes(dir.File("d.txt")), "-- \r\n" + tagline + "\r\n");
+}
+
+TEST_F(PickCliTest, DashSendsTheExpandedTemplateToStandardOutput) {
+  const struct {
+    Args extra;
+    std::string out;
+  } cases[] = {
+      {{}, "-- \r\nonly tagline \r\nsecond line\r\n"},
+      {{"--tagline", "given %tag%"}, "-- \r\ngiven %tag%\r\n"},
+  };
+  for (const auto& c : cases) {
+    Args args{"--tagfile", "t.txt", "--source", "s.txt", "--destination", "-"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const auto result = Run(args);
+    SCOPED_TRACE(c.out);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_FALSE(Exists("-"));
+  }
+}
+
+TEST_F(PickCliTest, GivenTaglineNeedsNoTaglineFile) {
+  const auto result = Run({"--source", "s.txt", "--destination", "d.txt", "--tagline", "mine"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadBytes(dir.File("d.txt")), "-- \r\nmine\r\n");
+}
+
+TEST_F(PickCliTest, CountAndList) {
+  WriteBytes(dir.File("t.txt"),
+             "a\r\n\r\nb c\r\nx\ny\x1a"
+             "after");
+  WriteBytes(dir.File("empty.txt"), "\r\n\r\n");
+  const struct {
+    Args args;
+    std::string out;
+  } cases[] = {
+      {{"--tagfile", "t.txt", "--count"}, "3\n"},
+      {{"--tagfile", "empty.txt", "--count"}, "0\n"},
+      {{"--tagfile", "t.txt", "--list"}, "a\nb c\nx\ny\n"},
+      {{"--tagfile", "t.txt", "--list", "--null"}, std::string("a\0b c\0x\ny\0", 10)},
+      {{"--tagfile", "empty.txt", "--list"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back() + " " + c.args[1]);
+    const auto result = Run(c.args);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(PickCliTest, ListStopsAt32000AndCountDoesNot) {
+  std::string bytes;
+  for (int i = 1; i <= 32005; ++i) bytes += std::to_string(i) + "\r\n";
+  WriteBytes(dir.File("t.txt"), bytes);
+  const auto list = Run({"--tagfile", "t.txt", "--list"});
+  EXPECT_EQ(list.out.substr(list.out.size() - 6), "32000\n");
+  EXPECT_EQ(Run({"--tagfile", "t.txt", "--count"}).out, "32005\n");
+}
+
+TEST_F(PickCliTest, SettingsFileGivesNamesAndOptionsWin) {
+  WriteBytes(dir.File("other.txt"), "from the option\r\n");
+  WriteBytes(dir.File("names.ini"),
+             "[Options]\r\nTagfile=t.txt\r\nSource=s.txt\r\nDestination=d.txt\r\n");
+  const auto fromFile = Run({"--settings", "names.ini"});
+  EXPECT_EQ(fromFile.exitStatus, 0);
+  EXPECT_EQ(ReadBytes(dir.File("d.txt")), "-- \r\nonly tagline \r\nsecond line\r\n");
+
+  const auto overridden =
+      Run({"--settings", "names.ini", "--tagfile", "other.txt", "--destination", "-"});
+  EXPECT_EQ(overridden.exitStatus, 0);
+  EXPECT_EQ(overridden.out, "-- \r\nfrom the option\r\n");
+}
+
+TEST_F(PickCliTest, WithoutNamesTheIniBesideTheProgramIsRead) {
+  // A copy of the program in the folder, with its own quillop.ini.
+  std::filesystem::copy_file(kProgram, dir.File("quillop-pick"));
+  std::filesystem::permissions(dir.File("quillop-pick"), std::filesystem::perms::owner_all);
+  WriteBytes(dir.File("quillop.ini"), "[Options]\nTagfile=" + dir.File("t.txt") +
+                                          "\nSource=" + dir.File("s.txt") +
+                                          "\nDestination=" + dir.File("d.txt") + "\n");
+  const auto result = RunProcess(dir.File("quillop-pick"), {}, dir.Path());
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, "only tagline %LINE%second line\n");
+  EXPECT_TRUE(Exists("d.txt"));
+  EXPECT_EQ(RunProcess(dir.File("quillop-pick"), {"--count"}, dir.Path()).out, "1\n");
+}
+
+TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {
+  const struct {
+    const char* name;
+    Args args;
+    std::string err;
+    const char* leftDestination;  // what d.txt holds afterwards; nullptr: it does not exist
+  } cases[] = {
+      {"missing tagline file",
+       {"--tagfile", "no.txt", "--source", "s.txt", "--destination", "d.txt"},
+       kTaglinesNotOpened,
+       nullptr},
+      {"missing source",
+       {"--tagfile", "t.txt", "--source", "no.txt", "--destination", "d.txt"},
+       kSourceNotOpened,
+       ""},
+      {"destination folder missing",
+       {"--tagfile", "t.txt", "--source", "s.txt", "--destination", "no/d.txt"},
+       kDestinationNotCreated,
+       nullptr},
+      {"names not given",
+       {"--tagfile", "t.txt", "--destination", "d.txt"},
+       kFilesNotDefined,
+       nullptr},
+      {"count without tagline file", {"--source", "s.txt", "--count"}, kFilesNotDefined, nullptr},
+      {"list of missing file", {"--tagfile", "no.txt", "--list"}, kTaglinesNotOpened, nullptr},
+      {"same file",
+       {"--tagfile", "t.txt", "--source", "s.txt", "--destination", "./s.txt"},
+       kSameSourceAndDestination,
+       nullptr},
+      {"no tagline in the file",
+       {"--tagfile", "s.txt", "--source", "s.txt", "--destination", "d.txt"},
+       cli::kNoTaglineInFile,
+       nullptr},
+      {"write error",
+       {"--tagfile", "t.txt", "--source", "s.txt", "--destination", "/dev/full"},
+       "Write error on /dev/full: No space left on device.",
+       nullptr},
+  };
+  WriteBytes(dir.File("s.txt"), "\r\n\r\n");  // a template without a tagline
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.File("d.txt"));
+    const auto result = Run(c.args);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err + "\n");
+    if (c.leftDestination == nullptr) {
+      EXPECT_FALSE(Exists("d.txt"));
+    } else {
+      EXPECT_EQ(ReadBytes(dir.File("d.txt")), c.leftDestination);
+    }
+    EXPECT_EQ(ReadBytes(dir.File("s.txt")), "\r\n\r\n");
+  }
+}
+
+TEST_F(PickCliTest, UsageErrorsExitTwoAndHelpExitsZero) {
+  const Args wrong[] = {
+      {"--bogus"}, {"--tagfile"}, {"stray"}, {"--count", "--list"}, {"--tagline", "x", "--count"},
+      {"--null"},
+  };
+  for (const Args& args : wrong) {
+    SCOPED_TRACE(args.front());
+    const auto result = Run(args);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("Usage: quillop-pick"), std::string::npos) << result.err;
+  }
+  const auto help = Run({"--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_EQ(help.out.rfind("Usage: quillop-pick", 0), 0u);
+  EXPECT_EQ(help.err, "");
+}
+
+}  // namespace
+}  // namespace quillop
