@@ -196,6 +196,18 @@ TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {
   }
 }
 
+TEST_F(PickCliTest, ShippedExamplesMakeARealPick) {
+  const std::string examples = QUILLOP_EXAMPLES_DIR;
+  const auto result = Run({"--tagfile", examples + "/taglines.txt", "--source",
+                           examples + "/signature.txt", "--destination", "-"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out.rfind("-- \r\n", 0), 0u) << result.out;
+  EXPECT_EQ(result.out.find("%TAG%"), std::string::npos);
+  ASSERT_GE(result.out.size(), 2u);
+  EXPECT_EQ(result.out.substr(result.out.size() - 2), "\r\n");
+  EXPECT_EQ(Run({"--tagfile", examples + "/taglines.txt", "--count"}).out, "36\n");
+}
+
 TEST_F(PickCliTest, UsageErrorsExitTwoAndHelpExitsZero) {
   const Args wrong[] = {
       {"--bogus"}, {"--tagfile"}, {"stray"}, {"--count", "--list"}, {"--tagline", "x", "--count"},

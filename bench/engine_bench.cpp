@@ -1,0 +1,168 @@
+// Throughput of the tagline engine on generated tagline files: counting, a whole random pick
+// and filling the list. The files are made once per run in a temporary folder.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/line_scan.h"
+#include "engine/tagline_engine.h"
+
+namespace quillop {
+namespace {
+
+class NullOutputs final : public MainWindowOutputs {
+ public:
+  void SetLastTagline(const std::string&) override {}
+  void ClearLastResultMemo() override {}
+  void SetLastResultMemoText(const std::string&) override {}
+  void ClearSourceMemo() override {}
+  void AddSourceMemoLine(const std::string&) override {}
+  void ClearTaglineList() override { entries = 0; }
+  void AddTaglines(std::vector<std::string> list) override { entries += list.size(); }
+  int TaglineListCount() const override { return static_cast<int>(entries); }
+  int TaglineListSelection() const override { return -1; }
+  std::string TaglineListEntry(int) const override { return {}; }
+  void SetTaglineListHint(const std::string&) override {}
+  void SetNumberOfTagsLabel(const std::string& text) override { label = text; }
+  void SetWarning32000Visible(bool) override {}
+  void SetTrayToolTip(const std::string&) override {}
+  void ShowMainWindow() override {}
+  void Beep() override {}
+  void InformationBox(const std::string&) override {}
+
+  std::size_t entries = 0;
+  std::string label;
+};
+
+// Each pick draws from another time of day, so the second reading stops at another line.
+class SteppingClock final : public Clock {
+ public:
+  std::uint32_t MillisecondsOfDay() const override { return now_ += 7919; }
+
+ private:
+  mutable std::uint32_t now_ = 0;
+};
+
+class Workspace {
+ public:
+  Workspace() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quillop-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder_ = pattern;
+    std::ofstream(File("source.txt"), std::ios::binary) << "-- \r\nRegards\r\n%TAG%\r\n";
+  }
+  ~Workspace() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::string File(const std::string& name) const { return (folder_ / name).string(); }
+
+  // A tagline file of about `bytes` bytes: numbered lines of 80 bytes with CR LF.
+  const std::string& Taglines(std::int64_t bytes) {
+    auto [it, added] = taglines_.try_emplace(bytes);
+    if (!added) return it->second;
+    it->second = File("taglines-" + std::to_string(bytes) + ".txt");
+    std::ofstream out(it->second, std::ios::binary);
+    std::string line(78, '.');
+    std::vector<char> block;
+    for (std::int64_t written = 0, n = 1; written < bytes; ++n) {
+      const std::string number = "Tagline " + std::to_string(n) + " ";
+      line.replace(0, number.size(), number);
+      block.insert(block.end(), line.begin(), line.end());
+      block.push_back('\r');
+      block.push_back('\n');
+      written += 80;
+      if (block.size() >= (1 << 20) || written >= bytes) {
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        block.clear();
+      }
+    }
+    return it->second;
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::map<std::int64_t, std::string> taglines_;
+};
+
+Workspace& Files() {
+  static Workspace workspace;
+  return workspace;
+}
+
+struct Bench {
+  ProgramSettings settings;
+  NullOutputs outputs;
+  SteppingClock clock;
+  TaglineEngine engine{settings, outputs, clock};
+
+  explicit Bench(const std::string& tagfile) {
+    settings.Tagfile = tagfile;
+    settings.Source = Files().File("source.txt");
+    settings.Destination = Files().File("destination.txt");
+  }
+};
+
+void BM_CheckNumberOfTags(benchmark::State& state) {
+  const std::int64_t bytes = state.range(0);
+  Bench bench(Files().Taglines(bytes));
+  for (auto _ : state) {
+    bench.engine.CheckNumberOfTags();
+    benchmark::DoNotOptimize(bench.outputs.label);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.SetLabel(bench.outputs.label);
+}
+
+void BM_PickTagline(benchmark::State& state) {
+  const std::int64_t bytes = state.range(0);
+  Bench bench(Files().Taglines(bytes));
+  for (auto _ : state) {
+    if (bench.engine.PickTagline() != PickOutcome::kWritten) state.SkipWithError("pick failed");
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_ReadTaglines(benchmark::State& state) {
+  Bench bench(Files().Taglines(40000 * 80));
+  for (auto _ : state) {
+    bench.engine.ReadTaglines();
+    benchmark::DoNotOptimize(bench.outputs.entries);
+  }
+  state.SetItemsProcessed(state.iterations() * 40000);
+  state.SetLabel(bench.outputs.label);
+}
+
+// The scan alone, on bytes already in memory: the ceiling for counting.
+void BM_ScanInMemory(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; text.size() < (1u << 20); ++i) text += std::string(78, 'a' + i % 26) + "\r\n";
+  for (auto _ : state) {
+    LineScanState scan;
+    benchmark::DoNotOptimize(ScanNonEmptyLineEnds(text.data(), text.size(), UINT64_MAX, scan));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+constexpr std::int64_t k10MB = 10'000'000;
+constexpr std::int64_t k1GB = 1'000'000'000;
+
+BENCHMARK(BM_CheckNumberOfTags)->Arg(k10MB)->Arg(k1GB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickTagline)->Arg(k10MB)->Arg(k1GB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTaglines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanInMemory)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quillop
+
+BENCHMARK_MAIN();
