@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The instance guard with the real program: two copies on one private display.
+#   instance_test.sh refused PROGRAM   OneInstance=1: the second copy tells the user, brings
+#                                      the first copy's main window forward and ends
+#   instance_test.sh allowed PROGRAM   OneInstance=0: both copies run
+# Exits 77 (skipped) while the program has not been built.
+
+scenario=${1:?scenario}
+QUILLOP_BIN=${2:?program}
+if [ ! -x "$QUILLOP_BIN" ]; then
+  echo "SKIP: $QUILLOP_BIN has not been built"
+  exit 77
+fi
+export QUILLOP_BIN
+
+source "$(dirname "$0")/lib.sh"
+
+# A copy in a folder of its own with small files and the given options; prints the folder.
+make_copy() {
+  local name=$1 dir
+  shift
+  dir=$(e2e_install_copy "$name")
+  printf 'first tagline\nsecond tagline\n' >"$dir/tags.txt"
+  printf -- '-- \n%%TAG%%\n' >"$dir/source.txt"
+  e2e_write_ini "$dir" "Tagfile=$dir/tags.txt" "Source=$dir/source.txt" \
+    "Destination=$dir/signature.txt" "Time=0" "CloseAfterPick=0" "$@"
+  printf '%s' "$dir"
+}
+
+# Starts the copy in DIR; sets STARTED to its process id.
+start_copy() {
+  (cd "$1" && exec ./quillop) >"$1/out.log" 2>&1 &
+  STARTED=$!
+  E2E_PIDS+=("$STARTED")
+}
+
+# The never-shown application window of a process, by which other copies find it.
+application_window() {
+  local w
+  for w in $(xdotool search --all --pid "$1" --class '^TApplication$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w")" = Quillop ] && return 0
+  done
+  return 1
+}
+
+# A visible window of a process whose title matches the pattern.
+visible_window() {
+  xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1
+}
+
+# True when the active window is the main window ("Quillop 1.60ß1") of the process.
+main_window_active() {
+  local w
+  w=$(xdotool getactivewindow 2>/dev/null) || return 1
+  [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$1" ] &&
+    xdotool getwindowname "$w" | grep -q '^Quillop 1\.60'
+}
+
+running() { ! e2e_process_ended "$1"; }
+
+e2e_start_display
+
+case $scenario in
+  refused)
+    first=$(make_copy first OneInstance=1 StartMinimized=1)
+    second=$(make_copy second OneInstance=1 StartMinimized=0)
+
+    start_copy "$first"
+    pid1=$STARTED
+    e2e_wait_for 20 application_window "$pid1" || e2e_fail "the first copy's application window never appeared"
+    # The first copy started minimised: only the second copy's request can show its main window.
+    [ -z "$(visible_window "$pid1" '^Quillop 1\.60')" ] || e2e_fail "the first copy's main window is shown"
+
+    start_copy "$second"
+    pid2=$STARTED
+    e2e_wait_for 20 visible_window "$pid2" '^Quillop$' || e2e_fail "the second copy showed no message box"
+    box=$(visible_window "$pid2" '^Quillop$')
+    xdotool windowactivate --sync "$box" || e2e_fail "the message box cannot be activated"
+    xdotool key Return
+
+    e2e_wait_for 2 e2e_process_ended "$pid2" || e2e_fail "the second copy did not end within 2 s of OK"
+    wait "$pid2"
+    rc=$?
+    [ "$rc" -eq 0 ] || e2e_fail "the second copy ended with exit code $rc"
+    [ "$(e2e_ini_value "$second/quillop.ini" CurrentVersion Version)" = 1.52 ] ||
+      e2e_fail "the second copy did not save its settings"
+    [ "$(e2e_ini_value "$second/quillop.ini" Options OneInstance)" = 1 ] ||
+      e2e_fail "the second copy's settings lack OneInstance"
+    [ -s "$second/signature.txt" ] || e2e_fail "the second copy's start-up pick did not run"
+
+    e2e_wait_for 5 main_window_active "$pid1" ||
+      e2e_fail "the first copy's main window was not brought forward (active window: $(xdotool getactivewindow 2>/dev/null))"
+    running "$pid1" || e2e_fail "the first copy ended"
+    ;;
+
+  allowed)
+    first=$(make_copy first OneInstance=0)
+    second=$(make_copy second OneInstance=0)
+
+    start_copy "$first"
+    pid1=$STARTED
+    e2e_wait_for 20 application_window "$pid1" || e2e_fail "the first copy's application window never appeared"
+    start_copy "$second"
+    pid2=$STARTED
+    e2e_wait_for 20 application_window "$pid2" || e2e_fail "the second copy's application window never appeared"
+    # The start-up pick comes after the guard's place in the start-up, which a message box
+    # would hold up.
+    e2e_wait_for 20 test -s "$second/signature.txt" || e2e_fail "the second copy's start-up did not finish"
+    [ -z "$(visible_window "$pid2" '^Quillop$')" ] || e2e_fail "the second copy showed a message box"
+    running "$pid1" || e2e_fail "the first copy ended"
+    running "$pid2" || e2e_fail "the second copy ended"
+    ;;
+
+  *)
+    e2e_fail "unknown scenario $scenario"
+    ;;
+esac
+
+echo "PASS: instance $scenario"
