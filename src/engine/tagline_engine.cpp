@@ -190,14 +190,12 @@ void TaglineEngine::ExpandTemplate(InputFile& source, const std::string& tagline
   outputs_.ClearSourceMemo();
   LineReader reader(source);
   std::string line;
-  std::string expanded;
+  const auto write = [&destination](std::string_view piece) { destination.Write(piece); };
   while (reader.ReadLine(line)) {
     outputs_.AddSourceMemoLine(line);
     ApplyTagPass(line, tagline);
-    expanded.clear();
-    AppendLinePass(line, expanded);
-    expanded += "\r\n";
-    destination.Write(expanded);
+    LinePass(line, write);
+    destination.Write("\r\n");
   }
 }
 

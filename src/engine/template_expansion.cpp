@@ -43,21 +43,26 @@ void ApplyTagPass(std::string& line, std::string_view tagline) {
   }
 }
 
-void AppendLinePass(std::string_view line, std::string& out) {
+void LinePass(std::string_view line, const std::function<void(std::string_view)>& write) {
   std::size_t from = 0;
   for (;;) {
     const std::size_t p = FindPercent(line, from, line.size());
     if (p == std::string_view::npos) break;
-    out.append(line, from, p - from);
     if (MarkerAt(line, p, kLineMarker)) {
-      out += "\r\n";
+      write(line.substr(from, p - from));
+      write("\r\n");
       from = p + kLineMarker.size();
     } else {
-      out += '%';
+      // The '%' goes out with the next piece.
+      write(line.substr(from, p + 1 - from));
       from = p + 1;
     }
   }
-  out.append(line, from);
+  write(line.substr(from));
+}
+
+void AppendLinePass(std::string_view line, std::string& out) {
+  LinePass(line, [&out](std::string_view piece) { out.append(piece); });
 }
 
 }  // namespace quillop

@@ -4,6 +4,7 @@
 // ASCII letters; every other character must match exactly.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,11 @@ bool MarkerAt(std::string_view text, std::size_t pos, std::string_view marker);
 // start, inside the inserted tagline.
 void ApplyTagPass(std::string& line, std::string_view tagline);
 
-// Appends the line to out with each "%LINE%" written as CR LF; no line end is added.
+// Hands the line to write piece by piece, with CR LF in place of each "%LINE%"; no line end
+// is added. Pieces point into the line, so a long line is never copied.
+void LinePass(std::string_view line, const std::function<void(std::string_view)>& write);
+
+// The line pass into a string.
 void AppendLinePass(std::string_view line, std::string& out);
 
 }  // namespace quillop
