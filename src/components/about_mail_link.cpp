@@ -1,0 +1,30 @@
+#include "components/about_mail_link.h"
+
+#include <QFont>
+#include <QStringList>
+
+#include "components/about_texts.h"
+
+namespace quillop {
+
+const char* ContactAddress() { return QUILLOP_CONTACT_ADDRESS; }
+
+void ConfigureAboutMailLink(TMailit& link) {
+  // In the order a form stream sets the properties: those of the base first.
+  link.setObjectName(QStringLiteral("Mailit"));
+  link.setGeometry(242, 32, 113, 14);
+  link.SetHint(kAboutMailHint);
+  link.SetMailTo(ContactAddress());
+  link.SetColorLeave(clNavy);
+  link.SetColorEnter(clBlue);
+  link.SetMailHint(kAboutMailHint);
+  QFont font;
+  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  link.setFont(font);
+  link.SetFontColor(clNavy);
+  link.SetShowHint(true);
+}
+
+}  // namespace quillop
