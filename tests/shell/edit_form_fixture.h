@@ -1,0 +1,73 @@
+#pragma once
+// An editor window with fake platform, a stand-in main window and a scratch folder.
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "fakes/fake_platform.h"
+#include "settings/program_settings.h"
+#include "shell/edit_form.h"
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace quillop {
+
+class EditFormTest : public ::testing::Test {
+ protected:
+  EditFormTest() { mainWindow.show(); }
+
+  std::string Path(const std::string& name) const {
+    return folder.filePath(QString::fromStdString(name)).toStdString();
+  }
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.flush()) << path;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // A tagline file with these bytes, opened in the editor.
+  void OpenWith(const std::string& bytes) {
+    settings.Tagfile = Path("taglines.txt");
+    Write(settings.Tagfile, bytes);
+    form.Open();
+  }
+  // Types text at the end of the memo, as the user would.
+  void Append(const QString& text) {
+    form.MemoField->moveCursor(QTextCursor::End);
+    form.MemoField->insertPlainText(text);
+  }
+  // The memo's text as it holds it (the plain-text view would turn a no-break space into a
+  // space), with "\n" between lines.
+  QString Memo() const {
+    QString text = form.MemoField->document()->toRawText();
+    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  }
+
+  QTemporaryDir folder;
+  fakes::FakePlatform fake;
+  ProgramSettings settings;
+  QWidget mainWindow;
+  int reads = 0;
+  std::function<void()> onRead;
+  TEditForm form{settings, fake.platform, &mainWindow, [this] {
+                   ++reads;
+                   fake.log.Add("read taglines");
+                   if (onRead) onRead();
+                 }};
+};
+
+}  // namespace quillop

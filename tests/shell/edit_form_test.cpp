@@ -1,0 +1,251 @@
+// The editor window: its controls, opening, Save, Exit and their failures.
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTextCursor>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "edit_form_fixture.h"
+
+namespace quillop {
+namespace {
+
+const std::string kConfirm = std::string("confirm: ") + kConfirmSaveTaglines;
+
+TEST_F(EditFormTest, WindowHasItsCaptionSizeMenuAndControls) {
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.windowTitle(), "Quillop Editor");
+  const Qt::WindowFlags flags = form.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  for (const auto hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                          Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+    EXPECT_FALSE(flags.testFlag(hint)) << hint;
+  }
+  EXPECT_EQ(form.font().family(), "MS Sans Serif");
+  EXPECT_EQ(form.font().pixelSize(), 11);
+
+  form.show();
+  EXPECT_EQ(form.centralWidget()->size(), QSize(654, 425));
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_EQ(form.centralWidget()->y(), form.MainMenu1->geometry().bottom() + 1);
+  EXPECT_EQ(form.frameGeometry().center(), form.screen()->geometry().center());
+
+  EXPECT_EQ(form.findChild<QMenuBar*>("MainMenu1"), form.MainMenu1);
+  EXPECT_EQ(form.findChild<QMenu*>("File1"), form.File1);
+  EXPECT_EQ(form.File1->title(), "&File");
+  const QList<QAction*> items = form.File1->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->objectName(), "Save1");
+  EXPECT_EQ(items[0]->text(), "&Save");
+  EXPECT_EQ(items[1]->objectName(), "N1");
+  EXPECT_TRUE(items[1]->isSeparator());
+  EXPECT_EQ(items[2]->objectName(), "Exit1");
+  EXPECT_EQ(items[2]->text(), "E&xit");
+  for (QAction* item : items) EXPECT_TRUE(item->shortcut().isEmpty());
+
+  EXPECT_EQ(form.findChild<QFrame*>("Bevel1")->geometry(), QRect(4, 0, 645, 9));
+  QPlainTextEdit* memo = form.findChild<QPlainTextEdit*>("MemoField");
+  ASSERT_EQ(memo, form.MemoField);
+  EXPECT_EQ(memo->geometry(), QRect(7, 8, 639, 411));
+  EXPECT_FALSE(memo->isReadOnly());
+  EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(memo->font().pixelSize(), 11);
+}
+
+TEST_F(EditFormTest, OpenShowsTheFileAndDisablesTheMainWindow) {
+  OpenWith("one\r\ntwo\r\n");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Memo(), "one\ntwo\n");
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_TRUE(fake.log.events.empty());  // no question when opening
+}
+
+TEST_F(EditFormTest, OpenThatCannotLoadShowsTheErrorAndLeavesTheMainWindowEnabled) {
+  struct Case {
+    const char* name;
+    std::string tagfile;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", Path("missing.txt")},
+      {"no tagline file set", ""},
+      {"a folder", Path("")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.app.errors.clear();
+    settings.Tagfile = c.tagfile;
+    form.Open();
+    ASSERT_EQ(fake.app.errors.size(), 1u);
+    EXPECT_EQ(fake.app.errors[0].back(), '.');
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Memo(), "");
+    EXPECT_TRUE(mainWindow.isEnabled());
+  }
+}
+
+TEST_F(EditFormTest, SaveAnsweredNoLeavesTheFileAndTheEditorAlone) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.log.Clear();
+  form.Save1->trigger();
+  EXPECT_EQ(fake.log.events, std::vector<std::string>{kConfirm});
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\n");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Memo(), "one\ntwo");
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_EQ(reads, 0);
+}
+
+TEST_F(EditFormTest, SaveAnsweredYesKeepsTheEditorOpenWithoutRebuildingTheList) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.boxes.answers = {true};
+  form.Save1->trigger();
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Memo(), "one\ntwo");
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_EQ(reads, 0);
+}
+
+TEST_F(EditFormTest, ExitAnsweredNoLeavesTheFileButStillClosesAndRebuildsTheList) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.log.Clear();
+  form.Exit1->trigger();
+  EXPECT_EQ(fake.log.events, (std::vector<std::string>{kConfirm, "read taglines"}));
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\n");
+  EXPECT_TRUE(mainWindow.isEnabled());
+  EXPECT_EQ(Memo(), "");
+  EXPECT_EQ(reads, 1);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(EditFormTest, ExitSavesThenEnablesClearsRebuildsAndHides) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.boxes.answers = {true};
+  std::string fileWhenRead;
+  bool enabledWhenRead = false;
+  QString memoWhenRead = "unset";
+  bool visibleWhenRead = false;
+  onRead = [&] {
+    fileWhenRead = Read(settings.Tagfile);
+    enabledWhenRead = mainWindow.isEnabled();
+    memoWhenRead = Memo();
+    visibleWhenRead = form.isVisible();
+  };
+  form.Exit1->trigger();
+  EXPECT_EQ(fileWhenRead, "one\r\ntwo");
+  EXPECT_TRUE(enabledWhenRead);
+  EXPECT_EQ(memoWhenRead, "");
+  EXPECT_TRUE(visibleWhenRead);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(fake.app.errors.empty());
+}
+
+TEST_F(EditFormTest, SaveThenExitAnsweredNoKeepsTheSavedText) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.boxes.answers = {true, false};
+  form.Save1->trigger();
+  form.Exit1->trigger();
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(EditFormTest, EachOpeningReloadsTheFile) {
+  OpenWith("one\r\n");
+  Append("unsaved");
+  form.Exit1->trigger();
+  Write(settings.Tagfile, "three\r\n");
+  form.Open();
+  EXPECT_EQ(Memo(), "three\n");
+}
+
+TEST_F(EditFormTest, AFailedSaveKeepsTheTextAndAFailedExitLeavesTheMainWindowDisabled) {
+  struct Case {
+    const char* name;
+    std::string target;
+  };
+  const std::vector<Case> cases = {
+      {"the tagline path is a folder", "folder"},
+      {"its folder is gone", "gone/taglines.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.app.errors.clear();
+    reads = 0;
+    OpenWith("one\r\n");
+    Append("two");
+    // The file goes away behind the editor's back.
+    std::filesystem::remove(settings.Tagfile);
+    std::filesystem::create_directory(Path("folder"));
+    settings.Tagfile = Path(c.target);
+
+    fake.boxes.answers = {true};
+    form.Save1->trigger();
+    ASSERT_EQ(fake.app.errors.size(), 1u);
+    EXPECT_EQ(fake.app.errors[0].back(), '.');
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Memo(), "one\ntwo");
+
+    fake.boxes.answers = {true};
+    form.Exit1->trigger();
+    EXPECT_EQ(fake.app.errors.size(), 2u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Memo(), "one\ntwo");
+    EXPECT_FALSE(mainWindow.isEnabled());
+    EXPECT_EQ(reads, 0);
+
+    // Answered No, the editor can still be left.
+    form.Exit1->trigger();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_EQ(reads, 1);
+    std::filesystem::remove(Path("folder"));
+  }
+}
+
+TEST_F(EditFormTest, ClosingTheWindowGoesThroughExit) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.boxes.answers = {true};
+  fake.log.Clear();
+  form.close();
+  EXPECT_EQ(fake.log.events, (std::vector<std::string>{kConfirm, "read taglines"}));
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+TEST_F(EditFormTest, ACloseThatCannotSaveKeepsTheEditorOpen) {
+  OpenWith("one\r\n");
+  settings.Tagfile = Path("gone/taglines.txt");
+  fake.boxes.answers = {true};
+  QCloseEvent event;
+  QCoreApplication::sendEvent(&form, &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_EQ(fake.app.errors.size(), 1u);
+}
+
+TEST_F(EditFormTest, ClosingAHiddenEditorAsksNothing) {
+  QCloseEvent event;
+  QCoreApplication::sendEvent(&form, &event);
+  EXPECT_TRUE(fake.log.events.empty());
+  EXPECT_EQ(reads, 0);
+}
+
+}  // namespace
+}  // namespace quillop
