@@ -1,7 +1,6 @@
 #include "platform/x11/x11_windows.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/x11/activation_filter.h"
@@ -20,7 +19,7 @@ int CopyOut(std::string_view text, char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
   text = text.substr(0, text.find('\0'));
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(buffer, text.data(), n);
+  text.copy(buffer, n);
   buffer[n] = '\0';
   return static_cast<int>(n);
 }

@@ -66,7 +66,7 @@ std::vector<std::uint32_t> Cardinals(const Property& property) {
   std::vector<std::uint32_t> items;
   if (property.format != 32) return items;
   items.resize(property.bytes.size() / 4);
-  std::memcpy(items.data(), property.bytes.data(), items.size() * 4);
+  if (!items.empty()) std::memcpy(items.data(), property.bytes.data(), items.size() * 4);
   return items;
 }
 
