@@ -1,5 +1,7 @@
 // Throughput of the tagline engine on generated tagline files: counting, a whole random pick
-// and filling the list. The files are made once per run in a temporary folder.
+// and filling the list. The files are made once per run in a temporary folder. File work is
+// timed by the wall clock: reading from the page cache is kernel time that a busy machine
+// stretches.
 
 #include <benchmark/benchmark.h>
 
@@ -157,9 +159,13 @@ void BM_ScanInMemory(benchmark::State& state) {
 constexpr std::int64_t k10MB = 10'000'000;
 constexpr std::int64_t k1GB = 1'000'000'000;
 
-BENCHMARK(BM_CheckNumberOfTags)->Arg(k10MB)->Arg(k1GB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PickTagline)->Arg(k10MB)->Arg(k1GB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadTaglines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckNumberOfTags)
+    ->Arg(k10MB)
+    ->Arg(k1GB)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PickTagline)->Arg(k10MB)->Arg(k1GB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadTaglines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanInMemory)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 // Which file an open descriptor denotes, so that two names for one file (another spelling,
-// a symbolic or a hard link) are recognised as the same file.
+// a symbolic or a hard link) are recognised as the same file, and whether a file is still
+// as it was when it was last looked at.
 
 #include <sys/types.h>
+
+#include <cstdint>
 
 namespace quillop {
 
@@ -10,9 +13,15 @@ struct FileIdentity {
   dev_t device = 0;
   ino_t inode = 0;
   bool regular = false;
+  std::int64_t size = 0;
+  std::int64_t modifiedNanoseconds = 0;
 
   bool SameFileAs(const FileIdentity& other) const {
     return device == other.device && inode == other.inode;
+  }
+  bool UnchangedFrom(const FileIdentity& other) const {
+    return SameFileAs(other) && regular && other.regular && size == other.size &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
   }
 };
 

@@ -60,6 +60,12 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
   }
 }
 
+void InputFile::SeekTo(std::uint64_t offset) {
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    throw MakeIoError("Read error on", path_, errno);
+  }
+}
+
 FileIdentity InputFile::Identity() const { return IdentityOf(fd_, path_.c_str()); }
 
 }  // namespace quillop

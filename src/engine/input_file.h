@@ -3,6 +3,7 @@
 // empty result; a read error on the open file raises IoError.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ class InputFile {
 
   // Reads up to size bytes; 0 only at the end of the file. Throws IoError.
   std::size_t Read(char* buffer, std::size_t size);
+
+  // Continues reading at offset bytes from the start. Throws IoError.
+  void SeekTo(std::uint64_t offset);
 
   FileIdentity Identity() const;
   const std::string& Path() const { return path_; }

@@ -19,8 +19,9 @@ LineReader::LineReader(InputFile& file, std::size_t bufferSize)
 bool LineReader::Fill() {
   while (begin_ == end_) {
     if (endOfFile_) return false;
+    bufferOffset_ += filled_;
     begin_ = 0;
-    end_ = file_.Read(buffer_.data(), buffer_.size());
+    end_ = filled_ = file_.Read(buffer_.data(), buffer_.size());
     if (end_ == 0) {
       endOfFile_ = true;
       return false;
@@ -68,8 +69,14 @@ bool LineReader::ReadLine(std::string& line) {
 }
 
 std::uint64_t LineReader::SkipNonEmptyLines(std::uint64_t count) {
+  return SkipNonEmptyLines(count, nullptr);
+}
+
+std::uint64_t LineReader::SkipNonEmptyLines(
+    std::uint64_t count, const std::function<void(const LinePosition&)>& atEachRead) {
   std::uint64_t skipped = 0;
   while (skipped < count) {
+    const bool fresh = begin_ == end_;
     if (!Fill()) {
       // A last line without a line end counts too.
       if (!state_.atLineStart) {
@@ -78,12 +85,21 @@ std::uint64_t LineReader::SkipNonEmptyLines(std::uint64_t count) {
       }
       break;
     }
+    if (fresh && atEachRead) atEachRead(LinePosition{bufferOffset_ + begin_, skipped, state_});
     const LineScanResult scan =
         ScanNonEmptyLineEnds(buffer_.data() + begin_, end_ - begin_, count - skipped, state_);
     begin_ += scan.consumed;
     skipped += scan.found;
   }
   return skipped;
+}
+
+void LineReader::Resume(const LinePosition& position) {
+  file_.SeekTo(position.offset);
+  bufferOffset_ = position.offset;
+  begin_ = end_ = filled_ = 0;
+  endOfFile_ = false;
+  state_ = position.state;
 }
 
 void LineReader::SkipEmptyLines() {

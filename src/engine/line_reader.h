@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@
 #include "engine/line_scan.h"
 
 namespace quillop {
+
+// A place in the file from which reading can go on as if it had come there from the start.
+struct LinePosition {
+  std::uint64_t offset = 0;          // bytes from the start of the file
+  std::uint64_t nonEmptyBefore = 0;  // non-empty lines ended before it, counted by the skip
+  LineScanState state;
+};
 
 class LineReader {
  public:
@@ -27,6 +35,14 @@ class LineReader {
   // only at the end of the file. Empty lines after the last one counted are not passed.
   std::uint64_t SkipNonEmptyLines(std::uint64_t count);
 
+  // The same, telling atEachRead where it stands each time it has read a further piece of
+  // the file (nonEmptyBefore counts from the start of this call).
+  std::uint64_t SkipNonEmptyLines(std::uint64_t count,
+                                  const std::function<void(const LinePosition&)>& atEachRead);
+
+  // Goes on from a position noted in an earlier reading of the same, unchanged file.
+  void Resume(const LinePosition& position);
+
   // Passes over empty lines, so the next ReadLine gives a non-empty line or the end.
   void SkipEmptyLines();
 
@@ -35,8 +51,10 @@ class LineReader {
 
   InputFile& file_;
   std::vector<char> buffer_;
+  std::uint64_t bufferOffset_ = 0;  // where in the file buffer_[0] stands
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::size_t filled_ = 0;  // bytes read into buffer_, Ctrl-Z and what follows included
   bool endOfFile_ = false;
   LineScanState state_;
 };

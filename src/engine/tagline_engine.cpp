@@ -85,34 +85,32 @@ void TaglineEngine::CheckNumberOfTags() {
 }
 
 PickOutcome TaglineEngine::ChooseRandomTagline() {
-  const std::optional<std::int64_t> count = CountTaglinesIn(settings_.Tagfile);
-  if (!count) {
+  const std::optional<TaglineIndex> index = IndexTaglinesIn(settings_.Tagfile);
+  if (!index) {
     ReportStatus(kTaglinesNotOpened);
     return PickOutcome::kFailed;
   }
-  if (*count == 0) {
+  if (index->count == 0) {
     outputs_.SetNumberOfTagsLabel("");
     return PickOutcome::kNoTaglines;
   }
-  outputs_.SetNumberOfTagsLabel(CountLabel(*count));
+  outputs_.SetNumberOfTagsLabel(CountLabel(index->count));
 
   // Seeded anew at every pick, from the time of day alone.
   PickRandom random(clock_.MillisecondsOfDay());
-  const std::uint64_t k = std::uint64_t{random.Draw(DrawBound(*count))} + 1;
+  const std::uint64_t k = std::uint64_t{random.Draw(DrawBound(index->count))} + 1;
 
-  auto file = InputFile::Open(settings_.Tagfile);
-  if (!file) {
+  TaglineLookup lookup = ReadTaglineIn(settings_.Tagfile, k, *index);
+  if (!lookup.opened) {
     ReportStatus(kTaglinesNotOpened);
     return PickOutcome::kFailed;
   }
-  LineReader reader(*file);
-  std::optional<std::string> tagline = ReadTagline(reader, k);
-  if (!tagline) {
+  if (!lookup.tagline) {
     // Another program shortened the file since it was counted.
     ReportStatus(kTaglinesChanged);
     return PickOutcome::kFailed;
   }
-  lastPicked_ = std::move(*tagline);
+  lastPicked_ = std::move(*lookup.tagline);
   return PickOutcome::kWritten;
 }
 

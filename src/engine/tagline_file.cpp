@@ -4,9 +4,39 @@
 
 namespace quillop {
 
+namespace {
+
+constexpr std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
+
+// Reads the k-th tagline when `skipped` taglines lie behind the reader and it stands at
+// the start of a line or inside a line that is not the k-th.
+std::optional<std::string> ReadTaglineAfter(LineReader& reader, std::uint64_t k,
+                                            std::uint64_t skipped) {
+  if (k == 0 || skipped >= k) return std::nullopt;
+  if (reader.SkipNonEmptyLines(k - 1 - skipped) < k - 1 - skipped) return std::nullopt;
+  reader.SkipEmptyLines();
+  std::string line;
+  if (!reader.ReadLine(line) || line.empty()) return std::nullopt;
+  return line;
+}
+
+// The last noted position from which the k-th tagline can be reached: fewer than k - 1
+// taglines behind it, or exactly k - 1 and the k-th not yet begun.
+const LinePosition* StartFor(const TaglineIndex& index, std::uint64_t k) {
+  const LinePosition* best = nullptr;
+  for (const LinePosition& position : index.positions) {
+    const bool usable = position.nonEmptyBefore + 1 < k ||
+                        (position.nonEmptyBefore + 1 == k && position.state.atLineStart);
+    if (!usable) break;
+    best = &position;
+  }
+  return best;
+}
+
+}  // namespace
+
 std::int64_t CountTaglines(LineReader& reader) {
-  return static_cast<std::int64_t>(
-      reader.SkipNonEmptyLines(std::numeric_limits<std::uint64_t>::max()));
+  return static_cast<std::int64_t>(reader.SkipNonEmptyLines(kAll));
 }
 
 void CollectTaglines(LineReader& reader, std::size_t cap, std::vector<std::string>& entries) {
@@ -14,15 +44,36 @@ void CollectTaglines(LineReader& reader, std::size_t cap, std::vector<std::strin
   while (entries.size() < cap && reader.ReadLine(line)) {
     if (!line.empty()) entries.push_back(line);
   }
-  reader.SkipNonEmptyLines(std::numeric_limits<std::uint64_t>::max());
+  reader.SkipNonEmptyLines(kAll);
 }
 
 std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k) {
-  if (k == 0 || reader.SkipNonEmptyLines(k - 1) < k - 1) return std::nullopt;
-  reader.SkipEmptyLines();
-  std::string line;
-  if (!reader.ReadLine(line) || line.empty()) return std::nullopt;
-  return line;
+  return ReadTaglineAfter(reader, k, 0);
+}
+
+TaglineIndex IndexTaglines(LineReader& reader, const FileIdentity& file, std::uint64_t spacing) {
+  TaglineIndex index;
+  index.file = file;
+  if (!file.regular) {
+    index.count = CountTaglines(reader);
+    return index;
+  }
+  std::uint64_t next = spacing;
+  index.count =
+      static_cast<std::int64_t>(reader.SkipNonEmptyLines(kAll, [&](const LinePosition& position) {
+        if (position.offset < next) return;
+        index.positions.push_back(position);
+        next = position.offset + spacing;
+      }));
+  return index;
+}
+
+std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k,
+                                       const FileIdentity& file, const TaglineIndex& index) {
+  const LinePosition* start = file.UnchangedFrom(index.file) ? StartFor(index, k) : nullptr;
+  if (start == nullptr) return ReadTagline(reader, k);
+  reader.Resume(*start);
+  return ReadTaglineAfter(reader, k, start->nonEmptyBefore);
 }
 
 std::optional<std::int64_t> CountTaglinesIn(const std::string& path) {
@@ -30,6 +81,20 @@ std::optional<std::int64_t> CountTaglinesIn(const std::string& path) {
   if (!file) return std::nullopt;
   LineReader reader(*file);
   return CountTaglines(reader);
+}
+
+std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path) {
+  auto file = InputFile::Open(path);
+  if (!file) return std::nullopt;
+  LineReader reader(*file);
+  return IndexTaglines(reader, file->Identity());
+}
+
+TaglineLookup ReadTaglineIn(const std::string& path, std::uint64_t k, const TaglineIndex& index) {
+  auto file = InputFile::Open(path);
+  if (!file) return TaglineLookup{};
+  LineReader reader(*file);
+  return TaglineLookup{true, ReadTagline(reader, k, file->Identity(), index)};
 }
 
 }  // namespace quillop

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_identity.h"
 #include "engine/line_reader.h"
 
 namespace quillop {
@@ -21,7 +22,35 @@ void CollectTaglines(LineReader& reader, std::size_t cap, std::vector<std::strin
 // The k-th tagline (k from 1), or nothing when the file holds fewer than k.
 std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k);
 
+// The count of a whole tagline file, with the positions that the counting passed noted
+// every `spacing` bytes or so. A second reading of the unchanged file starts at the last
+// position before the tagline it wants instead of at the start: a random pick then costs
+// about one reading of the file instead of one and a half.
+struct TaglineIndex {
+  static constexpr std::uint64_t kDefaultSpacing = 16 * 1024 * 1024;
+
+  std::int64_t count = 0;
+  FileIdentity file;
+  std::vector<LinePosition> positions;
+};
+
+// Counts from the start of the file; notes positions only for a regular file.
+TaglineIndex IndexTaglines(LineReader& reader, const FileIdentity& file,
+                           std::uint64_t spacing = TaglineIndex::kDefaultSpacing);
+
+// The k-th tagline, read from the start or, where file is unchanged since the index was
+// made, from the best position noted in it.
+std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k,
+                                       const FileIdentity& file, const TaglineIndex& index);
+
 // The taglines in the file at path; nothing when it cannot be opened. Throws IoError.
 std::optional<std::int64_t> CountTaglinesIn(const std::string& path);
+std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path);
+
+struct TaglineLookup {
+  bool opened = false;
+  std::optional<std::string> tagline;  // empty when the file holds fewer than k
+};
+TaglineLookup ReadTaglineIn(const std::string& path, std::uint64_t k, const TaglineIndex& index);
 
 }  // namespace quillop

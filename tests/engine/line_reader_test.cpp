@@ -197,6 +197,54 @@ TEST(LineScanTest, ReaderCountsAndSkipsLikePlainReading) {
   }
 }
 
+// The index noted while counting must lead the second reading to the same tagline as a
+// reading from the start, wherever the noted positions fall: inside lines, between a CR and
+// its LF, in runs of empty lines.
+TEST(TaglineIndexTest, ReadingFromNotedPositionsFindsTheSameTagline) {
+  TempDir dir;
+  const std::string path = dir.File("indexed.txt");
+  std::mt19937 random(99);
+  for (int round = 0; round < 200; ++round) {
+    const std::string text =
+        RandomText(random, std::uniform_int_distribution<std::size_t>(0, 1500)(random));
+    const std::size_t bufferSize = std::uniform_int_distribution<std::size_t>(1, 200)(random);
+    const std::uint64_t spacing = std::uniform_int_distribution<std::uint64_t>(1, 300)(random);
+    WriteBytes(path, text);
+    const std::vector<std::string> taglines = NonEmpty(ReferenceLines(text));
+    SCOPED_TRACE("round " + std::to_string(round) + ", buffer " + std::to_string(bufferSize) +
+                 ", spacing " + std::to_string(spacing));
+    auto counted = InputFile::Open(path);
+    LineReader counter(*counted, bufferSize);
+    const TaglineIndex index = IndexTaglines(counter, counted->Identity(), spacing);
+    ASSERT_EQ(index.count, static_cast<std::int64_t>(taglines.size()));
+    for (std::size_t k = 1; k <= taglines.size() + 1; ++k) {
+      auto file = InputFile::Open(path);
+      LineReader reader(*file, bufferSize);
+      const auto tagline = ReadTagline(reader, k, file->Identity(), index);
+      if (k <= taglines.size()) {
+        ASSERT_EQ(tagline, taglines[k - 1]) << "k = " << k;
+      } else {
+        ASSERT_FALSE(tagline.has_value());
+      }
+    }
+  }
+}
+
+TEST(TaglineIndexTest, ChangedFileIsReadFromTheStart) {
+  TempDir dir;
+  const std::string path = dir.File("changing.txt");
+  WriteBytes(path, "aaaa\r\nbbbb\r\ncccc\r\ndddd\r\n");
+  auto counted = InputFile::Open(path);
+  LineReader counter(*counted, 4);
+  const TaglineIndex index = IndexTaglines(counter, counted->Identity(), 1);
+  ASSERT_FALSE(index.positions.empty());
+  // Longer lines now: the noted offsets fall elsewhere in the new text.
+  WriteBytes(path, "first line\r\nsecond line\r\nthird line\r\nfourth line\r\n");
+  auto file = InputFile::Open(path);
+  LineReader reader(*file, 4);
+  EXPECT_EQ(ReadTagline(reader, 3, file->Identity(), index), "third line");
+}
+
 TEST(InputFileTest, FolderAndEmptyNameDoNotOpen) {
   TempDir dir;
   EXPECT_FALSE(InputFile::Open(dir.Path().string()).has_value());
