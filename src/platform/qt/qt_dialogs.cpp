@@ -1,0 +1,147 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <cmath>
+
+#include "platform/qt/text_codec.h"
+
+namespace quillop::platform {
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kPixelsPerInch = 96.0;
+
+// Checks the chosen name the way the original dialogs did before accepting it.
+class FileDialog final : public QFileDialog {
+ public:
+  explicit FileDialog(const FileDialogOptions& options) : options_(options) {}
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (files.size() == 1) {
+      const QFileInfo chosen(files.first());
+      if (!chosen.isDir() && !chosen.exists()) {
+        if (options_.PathMustExist && !QFileInfo(chosen.absolutePath()).isDir()) {
+          QMessageBox::warning(this, windowTitle(),
+                               tr("%1\nThe folder does not exist.\nCheck the name and try again.")
+                                   .arg(chosen.absolutePath()));
+          return;
+        }
+        // Only the answer counts: nothing is created here.
+        if (options_.CreatePrompt &&
+            QMessageBox::question(this, windowTitle(),
+                                  tr("%1\nThis file does not exist.\nDo you want to create it?")
+                                      .arg(chosen.fileName()),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::Yes) != QMessageBox::Yes) {
+          return;
+        }
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  FileDialogOptions options_;
+};
+
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
+                                         QFileDialog::AcceptMode mode) {
+  FileDialog dialog(request.Options);
+  // Qt's own dialog rather than the desktop's, so that it behaves the same everywhere.
+  // ReadOnly, HideReadOnly and NoNetworkButton have no counterpart there: it shows neither a
+  // read-only box nor a network button.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(request.Options.FileMustExist ? QFileDialog::ExistingFile
+                                                   : QFileDialog::AnyFile);
+  if (!request.Options.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  std::string_view suffix = request.DefaultExt;
+  if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
+  dialog.setDefaultSuffix(DecodeBytes(suffix));
+  const QString filters = QtNameFilters(request.Filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilter(filters);
+    dialog.selectNameFilter(dialog.nameFilters().first());
+  }
+  if (!request.InitialDir.empty())
+    dialog.setDirectory(QFile::decodeName(request.InitialDir.c_str()));
+  if (!request.FileName.empty()) dialog.selectFile(QFile::decodeName(request.FileName.c_str()));
+
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return QFile::encodeName(files.first()).toStdString();
+}
+
+}  // namespace
+
+QString QtNameFilters(const std::string& filter) {
+  const QStringList parts = DecodeBytes(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& description = parts[i];
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+    // Qt takes the patterns from the brackets at the end of the description.
+    if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')'))) {
+      filters << description;
+    } else {
+      filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+QFont ToQFont(const Font& font) {
+  QFont result(DecodeBytes(font.Name));
+  if (font.Height != 0) {
+    result.setPixelSize(std::abs(font.Height));
+  } else if (font.Size > 0) {
+    result.setPointSize(font.Size);
+  }
+  result.setBold(font.Bold);
+  result.setItalic(font.Italic);
+  result.setUnderline(font.Underline);
+  result.setStrikeOut(font.StrikeOut);
+  return result;
+}
+
+Font FromQFont(const QFont& font, const Font& base) {
+  Font result = base;
+  result.Name = font.family().toUtf8().toStdString();
+  if (font.pointSizeF() > 0) {
+    result.Size = static_cast<int>(std::lround(font.pointSizeF()));
+    result.Height =
+        -static_cast<int>(std::lround(font.pointSizeF() * kPixelsPerInch / kPointsPerInch));
+  } else if (font.pixelSize() > 0) {
+    result.Height = -font.pixelSize();
+    result.Size = static_cast<int>(std::lround(font.pixelSize() * kPointsPerInch / kPixelsPerInch));
+  }
+  result.Bold = font.bold();
+  result.Italic = font.italic();
+  result.Underline = font.underline();
+  result.StrikeOut = font.strikeOut();
+  return result;
+}
+
+std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest& request) {
+  return RunFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request) {
+  return RunFileDialog(request, QFileDialog::AcceptSave);
+}
+
+std::optional<Font> QtDialogs::ChooseFont(const Font& initial) {
+  QFontDialog dialog(ToQFont(initial));
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQFont(dialog.selectedFont(), initial);
+}
+
+}  // namespace quillop::platform

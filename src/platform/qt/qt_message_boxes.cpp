@@ -1,0 +1,64 @@
+#include "platform/qt/qt_message_boxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt/text_codec.h"
+
+namespace quillop::platform {
+namespace {
+
+// Texts are plain: a tagline or a file name that looks like markup is shown as typed.
+void Prepare(QMessageBox& box, QMessageBox::Icon icon, const std::string& caption,
+             const std::string& text) {
+  box.setIcon(icon);
+  box.setWindowTitle(DecodeBytes(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(BoxText(text));
+}
+
+void ShowOkBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
+  QMessageBox box;
+  Prepare(box, icon, caption, text);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace
+
+QString BoxText(const std::string& bytes) {
+  QString text = DecodeBytes(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+void ShowErrorBox(const std::string& caption, const std::string& text) {
+  ShowOkBox(QMessageBox::Critical, caption, text);
+}
+
+void QtMessageBoxes::MessageBeep(std::uint32_t) { QApplication::beep(); }
+
+void QtMessageBoxes::InformationBox(const std::string& text) {
+  ShowOkBox(QMessageBox::NoIcon, app_.Title(), text);
+}
+
+bool QtMessageBoxes::ConfirmationBox(const std::string& question) {
+  QMessageBox box;
+  Prepare(box, QMessageBox::Question, "Confirm", question);
+  QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+void QtMessageBoxes::ShowMessage(const std::string& text) {
+  ShowOkBox(QMessageBox::NoIcon, app_.Title(), text);
+}
+
+void QtMessageBoxes::ErrorBox(const std::string& text) { ShowErrorBox(app_.Title(), text); }
+
+}  // namespace quillop::platform

@@ -1,0 +1,141 @@
+#include "platform/qt/qt_application_object.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
+#include <stdexcept>
+#include <vector>
+
+#include "modal_probe.h"
+#include "platform/qt/qt_application.h"
+
+namespace quillop::platform {
+namespace {
+
+using quillop::testing::WhenModal;
+
+QtApplication& App() { return *static_cast<QtApplication*>(QCoreApplication::instance()); }
+
+TEST(QtApplicationObject, ApplicationWindowIsNativeNeverShownAndCarriesTheTitle) {
+  std::vector<WId> prepared;
+  QtApplicationObject app(App(), [&](WId id) { prepared.push_back(id); });
+  app.SetTitle(
+      "Quillop 1.60\xDF"
+      "1");
+
+  ASSERT_NE(app.Handle(), 0u);
+  ASSERT_EQ(prepared.size(), 1u);
+  EXPECT_EQ(static_cast<WindowHandle>(prepared[0]), app.Handle());
+  EXPECT_EQ(app.Title(),
+            "Quillop 1.60\xDF"
+            "1");
+
+  QWidget* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (static_cast<WindowHandle>(w->internalWinId()) == app.Handle()) window = w;
+  }
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillop 1.60\u00DF"
+                                                  "1"));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+}
+
+TEST(QtApplicationObject, TerminateRequestsTheEndOfTheLoop) {
+  QtApplicationObject app(App());
+  app.Terminate();
+  EXPECT_TRUE(app.Terminated());
+  QTimer watchdog;
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  watchdog.start(10000);
+  EXPECT_EQ(QtApplication::exec(), 0);
+}
+
+TEST(QtApplicationObject, ProcessMessagesHandlesWhatIsPending) {
+  QtApplicationObject app(App());
+  int handled = 0;
+  QTimer::singleShot(0, [&] { ++handled; });
+  QMetaObject::invokeMethod(
+      qApp, [&] { ++handled; }, Qt::QueuedConnection);
+  app.ProcessMessages();
+  EXPECT_EQ(handled, 2);
+}
+
+TEST(QtApplicationObject, ErrorHandlerShowsTheMessageWithAFullStop) {
+  QtApplicationObject app(App());
+  app.SetTitle("Quillop");
+  bool shown = false;
+  WhenModal<QMessageBox>([&](QMessageBox* box) {
+    shown = true;
+    EXPECT_EQ(box->windowTitle(), "Quillop");
+    EXPECT_EQ(box->text(), "Write error on C:\\sig.txt.");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->buttons().size(), 1);
+    box->buttons().first()->click();
+  });
+  app.HandleException(std::runtime_error("Write error on C:\\sig.txt"));
+  EXPECT_TRUE(shown);
+}
+
+// Another program's window stands in for losing the focus to another program.
+class BringToFront : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_.show();
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    other_.show();
+    other_.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other_));
+  }
+
+  QtApplicationObject app_{App()};
+  QWidget window_;
+  QWindow other_;
+};
+
+TEST_F(BringToFront, ActivatesTheLastActiveWindow) {
+  EXPECT_EQ(app_.LastActiveWindow(), &window_);
+  app_.BringToFront();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+}
+
+struct Unavailable {
+  const char* name;
+  void (*change)(QWidget&);
+};
+
+class BringToFrontUnavailable : public BringToFront,
+                                public ::testing::WithParamInterface<Unavailable> {};
+
+TEST_P(BringToFrontUnavailable, LeavesTheWindowAlone) {
+  GetParam().change(window_);
+  app_.BringToFront();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(other_.isActive());
+  EXPECT_FALSE(window_.isActiveWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QtApplicationObject, BringToFrontUnavailable,
+    ::testing::Values(Unavailable{"hidden", [](QWidget& w) { w.hide(); }},
+                      Unavailable{"disabled", [](QWidget& w) { w.setEnabled(false); }}),
+    [](const ::testing::TestParamInfo<Unavailable>& info) { return info.param.name; });
+
+TEST_F(BringToFront, FollowsTheWindowActivatedLast) {
+  QWidget later;
+  later.show();
+  later.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&later));
+  other_.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other_));
+  app_.BringToFront();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&later));
+}
+
+}  // namespace
+}  // namespace quillop::platform

@@ -1,0 +1,227 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "modal_probe.h"
+
+namespace quillop::platform {
+namespace {
+
+using quillop::testing::WhenModal;
+
+// What the dialog's Open or Save button does.
+void Accept(QDialog* dialog) { dialog->accept(); }
+
+TEST(QtNameFilters, TranslatesPairsOfDescriptionAndMask) {
+  struct Case {
+    std::string filter;
+    QString qt;
+  };
+  const Case cases[] = {
+      {"Text file (*.txt)|*.txt|Any file (*.*)|*.*", "Text file (*.txt);;Any file (*.*)"},
+      {"Text|*.txt;*.text|All|*", "Text (*.txt *.text);;All (*)"},
+      {"Signature (*.sig)|*.sig|Dangling", "Signature (*.sig)"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    EXPECT_EQ(QtNameFilters(c.filter), c.qt);
+  }
+}
+
+class QtFileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    std::ofstream(Path("taglines.txt")) << "one\n";
+  }
+  std::string Path(const char* name) const {
+    return QFile::encodeName(dir_.filePath(name)).toStdString();
+  }
+  FileDialogRequest Request(FileDialogOptions options, const char* name) const {
+    FileDialogRequest request;
+    request.Options = options;
+    request.InitialDir = QFile::encodeName(dir_.path()).toStdString();
+    request.FileName = name;
+    return request;
+  }
+  static void Type(QFileDialog* dialog, const QString& name) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+  }
+
+  QTemporaryDir dir_;
+  QtDialogs dialogs_;
+};
+
+TEST_F(QtFileDialogTest, OpenDialogShowsTheRequest) {
+  FileDialogOptions options;
+  options.HideReadOnly = options.PathMustExist = options.FileMustExist = true;
+  bool shown = false;
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    shown = true;
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Text file (*.txt)", "Any file (*.*)"}));
+    EXPECT_EQ(dialog->selectedNameFilter(), "Text file (*.txt)");
+    EXPECT_EQ(dialog->defaultSuffix(), "txt");
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir_.path()).absolutePath());
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{dir_.filePath("taglines.txt")});
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    Accept(dialog);
+  });
+  EXPECT_EQ(dialogs_.OpenFile(Request(options, "taglines.txt")), Path("taglines.txt"));
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(QtFileDialogTest, CancelledDialogGivesNothing) {
+  WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+  EXPECT_EQ(dialogs_.OpenFile(Request({}, "taglines.txt")), std::nullopt);
+  WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+  EXPECT_EQ(dialogs_.SaveFile(Request({}, "taglines.txt")), std::nullopt);
+}
+
+TEST_F(QtFileDialogTest, SaveDialogNeitherAsksAboutOverwritingNorTouchesTheFile) {
+  FileDialogOptions options;
+  options.ReadOnly = options.HideReadOnly = options.PathMustExist = options.NoNetworkButton = true;
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    Accept(dialog);
+  });
+  EXPECT_EQ(dialogs_.SaveFile(Request(options, "taglines.txt")), Path("taglines.txt"));
+  EXPECT_EQ(std::filesystem::file_size(Path("taglines.txt")), 4u);
+}
+
+TEST_F(QtFileDialogTest, TypedNameGetsTheDefaultSuffix) {
+  WhenModal<QFileDialog>([](QFileDialog* dialog) {
+    Type(dialog, "signature");
+    Accept(dialog);
+  });
+  EXPECT_EQ(dialogs_.SaveFile(Request({}, "")), Path("signature.txt"));
+}
+
+TEST_F(QtFileDialogTest, CreatePromptAcceptsAMissingFileOnlyOnYes) {
+  FileDialogOptions options;
+  options.HideReadOnly = options.PathMustExist = options.CreatePrompt = true;
+  int questions = 0;
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    Type(dialog, "new.txt");
+    WhenModal<QMessageBox>([&, dialog](QMessageBox* box) {
+      ++questions;
+      EXPECT_TRUE(box->text().startsWith("new.txt\n"));
+      box->button(QMessageBox::No)->click();
+      // Still open after No; now Yes.
+      EXPECT_TRUE(dialog->isVisible());
+      WhenModal<QMessageBox>([&](QMessageBox* again) {
+        ++questions;
+        again->button(QMessageBox::Yes)->click();
+      });
+      Accept(dialog);
+    });
+    Accept(dialog);
+  });
+  EXPECT_EQ(dialogs_.OpenFile(Request(options, "")), Path("new.txt"));
+  EXPECT_EQ(questions, 2);
+  EXPECT_FALSE(std::filesystem::exists(Path("new.txt")));  // nothing is created
+}
+
+TEST_F(QtFileDialogTest, CreatePromptDoesNotAskForAnExistingFile) {
+  FileDialogOptions options;
+  options.CreatePrompt = true;
+  WhenModal<QFileDialog>([](QFileDialog* dialog) { Accept(dialog); });
+  EXPECT_EQ(dialogs_.OpenFile(Request(options, "taglines.txt")), Path("taglines.txt"));
+}
+
+TEST_F(QtFileDialogTest, PathMustExistRefusesAMissingFolder) {
+  FileDialogOptions options;
+  options.PathMustExist = true;
+  bool warned = false;
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    Type(dialog, dir_.filePath("missing/new.txt"));
+    WhenModal<QMessageBox>([&, dialog](QMessageBox* box) {
+      warned = true;
+      box->button(QMessageBox::Ok)->click();
+      EXPECT_TRUE(dialog->isVisible());
+      dialog->reject();
+    });
+    Accept(dialog);
+  });
+  EXPECT_EQ(dialogs_.SaveFile(Request(options, "")), std::nullopt);
+  EXPECT_TRUE(warned);
+}
+
+TEST(QtFontConversion, MapsHeightSizeAndStyles) {
+  Font design;  // "MS Sans Serif", height -11, 8 points
+  QFont qt = ToQFont(design);
+  EXPECT_EQ(qt.family(), "MS Sans Serif");
+  EXPECT_EQ(qt.pixelSize(), 11);
+  EXPECT_FALSE(qt.bold());
+
+  Font styled;
+  styled.Name = "DejaVu Sans";
+  styled.Height = 0;
+  styled.Size = 12;
+  styled.Bold = styled.Italic = styled.Underline = styled.StrikeOut = true;
+  qt = ToQFont(styled);
+  EXPECT_EQ(qt.pointSize(), 12);
+  EXPECT_TRUE(qt.bold() && qt.italic() && qt.underline() && qt.strikeOut());
+
+  struct Case {
+    QFont font;
+    int size;
+    int height;
+  };
+  QFont points(QStringLiteral("DejaVu Serif"), 12);
+  QFont pixels(QStringLiteral("DejaVu Serif"));
+  pixels.setPixelSize(11);
+  const Case cases[] = {{points, 12, -16}, {pixels, 8, -11}};
+  for (const Case& c : cases) {
+    Font base;
+    base.Color = 0x000000FF;
+    const Font result = FromQFont(c.font, base);
+    EXPECT_EQ(result.Name, "DejaVu Serif");
+    EXPECT_EQ(result.Size, c.size);
+    EXPECT_EQ(result.Height, c.height);
+    EXPECT_EQ(result.Color, 0x000000FFu);  // the dialog offers no colour
+  }
+}
+
+TEST(QtFontDialog, OpensWithTheGivenFontAndReturnsTheChosenOne) {
+  QtDialogs dialogs;
+  Font initial;
+  initial.Name = "DejaVu Sans";
+  WhenModal<QFontDialog>([](QFontDialog* dialog) {
+    EXPECT_EQ(dialog->currentFont().family(), "DejaVu Sans");
+    QFont chosen(QStringLiteral("DejaVu Sans"), 10);
+    chosen.setBold(true);
+    dialog->setCurrentFont(chosen);
+    Accept(dialog);
+  });
+  const std::optional<Font> result = dialogs.ChooseFont(initial);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->Name, "DejaVu Sans");
+  EXPECT_EQ(result->Size, 10);
+  EXPECT_EQ(result->Height, -13);
+  EXPECT_TRUE(result->Bold);
+  EXPECT_EQ(result->Color, initial.Color);
+
+  WhenModal<QFontDialog>([](QFontDialog* dialog) { dialog->reject(); });
+  EXPECT_EQ(dialogs.ChooseFont(initial), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quillop::platform

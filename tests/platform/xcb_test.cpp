@@ -1,0 +1,94 @@
+// Checks that need a real X server; skipped on other platforms. ctest runs them under Xvfb.
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/keep_off_taskbar.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_application_object.h"
+
+namespace quillop::platform {
+namespace {
+
+class XcbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the xcb platform";
+    connection_ = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  }
+
+  xcb_atom_t Atom(const char* name) {
+    const auto cookie =
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection_, cookie, nullptr), &std::free);
+    return reply ? reply->atom : 0;
+  }
+
+  std::string Property(xcb_window_t window, xcb_atom_t property) {
+    const auto cookie =
+        xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection_, cookie, nullptr), &std::free);
+    if (!reply) return {};
+    const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+  }
+
+  std::vector<xcb_atom_t> States(xcb_window_t window) {
+    const std::string bytes = Property(window, Atom("_NET_WM_STATE"));
+    std::vector<xcb_atom_t> atoms(bytes.size() / sizeof(xcb_atom_t));
+    std::memcpy(atoms.data(), bytes.data(), atoms.size() * sizeof(xcb_atom_t));
+    return atoms;
+  }
+
+  xcb_connection_t* connection_ = nullptr;
+};
+
+TEST_F(XcbTest, DisplayIsAvailable) { EXPECT_TRUE(QtApplication::DisplayAvailable()); }
+
+TEST_F(XcbTest, WindowKeptOffTheTaskbarStaysOffItWhenShown) {
+  QWidget window;
+  KeepOffTaskbar(window);
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_atom_t skipTaskbar = Atom("_NET_WM_STATE_SKIP_TASKBAR");
+  const xcb_atom_t skipPager = Atom("_NET_WM_STATE_SKIP_PAGER");
+  EXPECT_EQ(States(id), (std::vector<xcb_atom_t>{skipTaskbar, skipPager}));
+
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const std::vector<xcb_atom_t> shown = States(id);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), skipTaskbar), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), skipPager), shown.end());
+}
+
+TEST_F(XcbTest, ApplicationWindowIsFoundByItsTitleWithoutBeingMapped) {
+  QtApplicationObject app(*static_cast<QtApplication*>(QCoreApplication::instance()));
+  app.SetTitle("Quillop");
+  const auto id = static_cast<xcb_window_t>(app.Handle());
+  QCoreApplication::processEvents();
+  xcb_flush(connection_);
+
+  EXPECT_EQ(Property(id, Atom("_NET_WM_NAME")), "Quillop");
+  EXPECT_EQ(Property(id, XCB_ATOM_WM_NAME), "Quillop");
+  const std::string wmClass = Property(id, XCB_ATOM_WM_CLASS);
+  EXPECT_EQ(wmClass.substr(wmClass.find('\0') + 1), std::string("quillop\0", 8));
+
+  const auto cookie = xcb_get_window_attributes(connection_, id);
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+      xcb_get_window_attributes_reply(connection_, cookie, nullptr), &std::free);
+  ASSERT_TRUE(attributes);
+  EXPECT_EQ(attributes->map_state, XCB_MAP_STATE_UNMAPPED);
+}
+
+}  // namespace
+}  // namespace quillop::platform
