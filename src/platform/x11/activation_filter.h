@@ -8,12 +8,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace quillop::platform {
+#include "platform/x11/activation_message.h"
 
-// The client message's type. Its first data item is the ShowWindow command that asked for the
-// activation, or kActivateForeground.
-inline constexpr const char* kActivateMessageName = "_QUILLOP_ACTIVATE";
-inline constexpr int kActivateForeground = 0;
+namespace quillop::platform {
 
 // Install on the application (QCoreApplication::installNativeEventFilter) once it runs on xcb;
 // keep it alive while installed.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/x11/activation_filter.h"
+#include "platform/x11/activation_message.h"
 
 namespace quillop::platform {
 
