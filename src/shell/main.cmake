@@ -1,1 +1,22 @@
 # main window, tray window, program entry
+add_library(quillop_shell STATIC
+  main_form.cpp
+  main_form.h
+  main_form_layout.cpp
+  main_form_list_model.cpp
+  main_form_list_model.h
+  main_form_memo.cpp
+  main_form_memo.h
+  main_form_style.cpp
+  main_form_style.h
+  qt_popup_menu.cpp
+  qt_popup_menu.h
+  tray_form.cpp
+  tray_form.h
+)
+target_include_directories(quillop_shell PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(quillop_shell PRIVATE
+  QUILLOP_CONTACT_ADDRESS="${QUILLOP_CONTACT_ADDRESS}")
+target_link_libraries(quillop_shell
+  PUBLIC quillop_engine quillop_settings quillop_platform quillop_components Qt6::Widgets
+  PRIVATE quillop_warnings)

@@ -1,0 +1,419 @@
+// The main window's handlers, start-up steps, timers and its side of the engine's outputs.
+
+#include "shell/main_form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <array>
+#include <optional>
+
+#include "engine/text_file.h"
+#include "platform/qt/text_codec.h"
+#include "shell/main_form_list_model.h"
+#include "shell/main_form_memo.h"
+#include "shell/main_form_style.h"
+#include "shell/tray_form.h"
+
+namespace quillop {
+namespace {
+
+// Minutes of the time list's items, in item order.
+constexpr std::array<std::uint8_t, 10> kSwitchMinutes = {0, 1, 2, 3, 4, 5, 10, 15, 30, 60};
+
+int ItemForMinutes(std::uint8_t minutes) {
+  for (std::size_t i = 0; i < kSwitchMinutes.size(); ++i) {
+    if (kSwitchMinutes[i] == minutes) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool AllNamesSet(const ProgramSettings& s) {
+  return !s.Source.empty() && !s.Destination.empty() && !s.Tagfile.empty();
+}
+
+void SetMemoFont(QPlainTextEdit* memo, const QFont& font, const QColor& color) {
+  memo->setFont(font);
+  QPalette p = memo->palette();
+  p.setColor(QPalette::Text, color.isValid() ? color : QPalette().color(QPalette::Text));
+  memo->setPalette(p);
+}
+
+}  // namespace
+
+TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm,
+                     std::string programFile)
+    : PrevInst(platform),
+      settings_(settings),
+      platform_(platform),
+      trayForm_(trayForm),
+      programFile_(std::move(programFile)),
+      engine_(settings, *this, platform.clock) {
+  setObjectName(QStringLiteral("MainForm"));
+  PrevInst.AllowedInst = 1;
+  BuildLayout();
+  ConnectHandlers();
+
+  // Timer1 starts counting at its defaults (enabled, 1000 ms) while the window is created.
+  timer1_ = platform_.timers.CreateTimer();
+  timer1_->SetOnTimer([this] { Run(&TMainForm::Timer1Timer); });
+  timer2_ = platform_.timers.CreateTimer();
+  timer2_->SetEnabled(false);
+  timer2_->SetInterval(1000);
+  timer2_->SetOnTimer([this] { Run(&TMainForm::Timer2Timer); });
+
+  trayForm_.SetMainForm(this);
+  KeepPosition();
+}
+
+TMainForm::~TMainForm() {
+  KeepPosition();
+  trayForm_.SetMainForm(nullptr);
+  // The timers go before the widgets their handlers touch.
+  timer1_.reset();
+  timer2_.reset();
+}
+
+void TMainForm::ConnectHandlers() {
+  const auto onClick = [this](QAbstractButton* button, void (TMainForm::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { Run(handler); });
+  };
+  onClick(Button4, &TMainForm::Button4Click);
+  onClick(Button5, &TMainForm::Button5Click);
+  onClick(Button1, &TMainForm::Button1Click);
+  onClick(Button2, &TMainForm::Button2Click);
+  onClick(Button3, &TMainForm::Button3Click);
+  onClick(Button6, &TMainForm::Button6Click);
+  onClick(SaveButton, &TMainForm::SaveButtonClick);
+  onClick(Button8, &TMainForm::Button8Click);
+  onClick(Button7, &TMainForm::ListBoxManualDblClick);
+  onClick(Button10, &TMainForm::Button10Click);
+  onClick(Button9, &TMainForm::Button9Click);
+  onClick(SpeedButton1, &TMainForm::SpeedButton1Click);
+  // A check box's handler runs whenever its state changes, also when start-up sets it.
+  connect(StartMinimizedBox, &QCheckBox::toggled, this,
+          [this] { Run(&TMainForm::StartMinimizedBoxClick); });
+  connect(CloseAfterPickBox, &QCheckBox::toggled, this,
+          [this] { Run(&TMainForm::CloseAfterPickBoxClick); });
+  connect(OneInstanceBox, &QCheckBox::toggled, this,
+          [this] { Run(&TMainForm::OneInstanceBoxClick); });
+  // Only a choice of the user changes the time; start-up selects directly.
+  connect(SwitchTimeBox, &QComboBox::activated, this,
+          [this] { Run(&TMainForm::SwitchTimeBoxChange); });
+  connect(ListBoxManual->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { Run(&TMainForm::ListBoxManualClick); });
+  // Any left double click in the list, on an entry or not, asks for the manual pick.
+  ListBoxManual->viewport()->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListBoxManual->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    Run(&TMainForm::ListBoxManualDblClick);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::Run(void (TMainForm::*handler)()) {
+  platform::Dispatch(platform_.app, [this, handler] { (this->*handler)(); });
+}
+
+// --- start-up, timers -------------------------------------------------------------------
+
+void TMainForm::FormCreate() {
+  const QString version = platform::DecodeBytes(kVersionText);
+  setWindowTitle(version);
+  Label9->setText(version);
+  // The mail link's subject joins here with that component.
+
+  LoadSettings(settings_, programFile_);
+  DestinationFilenameBox->setText(platform::DecodeBytes(settings_.Destination));
+  SourceFilenameBox->setText(platform::DecodeBytes(settings_.Source));
+  platform::Font memoFont;
+  memoFont.Name = settings_.FontName;
+  memoFont.Height = 0;
+  memoFont.Size = settings_.FontSize;
+  SetMemoFont(SourceMemo, ToQFont(memoFont), {});
+  SetMemoFont(LastResultMemo, ToQFont(memoFont), {});
+  TagfileFilenameBox->setText(platform::DecodeBytes(settings_.Tagfile));
+  SwitchTimeBox->setCurrentIndex(ItemForMinutes(settings_.Time));
+  CloseAfterPickBox->setChecked(settings_.CloseAfterPick);
+  OneInstanceBox->setChecked(settings_.OneInstance);
+  StartMinimizedBox->setChecked(settings_.StartMinimized);
+  if (!settings_.StartMinimized) ShowMainWindow();
+
+  // When another copy runs, the guard says so and requests the end; start-up goes on all
+  // the same and the program ends as soon as its message loop starts.
+  if (settings_.OneInstance) PrevInst.CheckPrevInstance();
+
+  SetTrayToolTip(kNoTagfileYet);
+  ReadSourcefile();
+  ReadTaglines();
+  if (SwitchTimeBox->currentIndex() == 0) {
+    PickTagline();
+    timer1_->SetEnabled(false);
+  }
+  if (settings_.CloseAfterPick) {
+    PanelClickClose->show();
+    CloseCountdown = 5;
+    timer2_->SetEnabled(true);
+    PickTagline();
+  }
+}
+
+void TMainForm::SwitchTimeBoxChange() {
+  const int item = SwitchTimeBox->currentIndex();
+  if (item < 0) return;
+  settings_.Time = kSwitchMinutes[static_cast<std::size_t>(item)];
+  timer1_->SetInterval(settings_.Time * 60000u);
+  timer1_->SetEnabled(item != 0);
+}
+
+void TMainForm::Timer1Timer() {
+  // The first tick after start-up moves the timer from 1000 ms to the chosen minutes.
+  if (settings_.Time != 0 && ItemForMinutes(settings_.Time) >= 0) {
+    timer1_->SetInterval(settings_.Time * 60000u);
+  }
+  if (AllNamesSet(settings_)) {
+    PickTagline();
+  } else {
+    ReportStatus(kFilesNotDefined);
+  }
+}
+
+void TMainForm::Timer2Timer() {
+  if (CloseCountdown == 0) {
+    platform_.app.Terminate();
+    return;
+  }
+  --CloseCountdown;
+  SpeedButton1->setText(QStringLiteral("Keep open (%1)").arg(CloseCountdown));
+}
+
+void TMainForm::SpeedButton1Click() {
+  PanelClickClose->hide();
+  timer2_->SetEnabled(false);
+}
+
+// --- handlers -----------------------------------------------------------------------------
+
+void TMainForm::Button4Click() {
+  if (AllNamesSet(settings_)) {
+    PickTagline();
+  } else {
+    ReportStatus(kFilesNotDefined);
+  }
+}
+
+void TMainForm::Button5Click() { platform_.app.Terminate(); }
+
+platform::FileDialogRequest TMainForm::OpenRequestFor(const std::string& current) const {
+  platform::FileDialogRequest request;
+  if (!current.empty()) {
+    request.InitialDir = FolderPart(current);
+    request.FileName = NamePart(current);
+  }
+  return request;
+}
+
+void TMainForm::Button1Click() {
+  platform::FileDialogRequest request = OpenRequestFor(settings_.Tagfile);
+  request.Options.HideReadOnly = true;
+  request.Options.PathMustExist = true;
+  request.Options.FileMustExist = true;
+  request.Options.NoNetworkButton = true;
+  if (const std::optional<std::string> chosen = platform_.dialogs.OpenFile(request)) {
+    settings_.Tagfile = *chosen;
+    TagfileFilenameBox->setText(platform::DecodeBytes(*chosen));
+    ReadTaglines();
+  }
+  if (!settings_.Tagfile.empty()) CheckNumberOfTags();
+}
+
+void TMainForm::Button2Click() {
+  platform::FileDialogRequest request = OpenRequestFor(settings_.Source);
+  request.Options.HideReadOnly = true;
+  request.Options.PathMustExist = true;
+  request.Options.CreatePrompt = true;
+  request.Options.NoNetworkButton = true;
+  if (const std::optional<std::string> chosen = platform_.dialogs.OpenFile(request)) {
+    settings_.Source = *chosen;
+    SourceFilenameBox->setText(platform::DecodeBytes(*chosen));
+    ReadSourcefile();
+  }
+}
+
+void TMainForm::Button3Click() {
+  platform::FileDialogRequest request = OpenRequestFor(settings_.Destination);
+  request.Options.ReadOnly = true;
+  request.Options.HideReadOnly = true;
+  request.Options.PathMustExist = true;
+  request.Options.NoNetworkButton = true;
+  if (const std::optional<std::string> chosen = platform_.dialogs.SaveFile(request)) {
+    settings_.Destination = *chosen;
+    DestinationFilenameBox->setText(platform::DecodeBytes(*chosen));
+  }
+}
+
+void TMainForm::Button6Click() {
+  const std::optional<platform::Font> chosen = platform_.dialogs.ChooseFont(fontDialogFont_);
+  if (!chosen) return;
+  fontDialogFont_ = *chosen;
+  ApplyMemoFont(*chosen);
+  settings_.FontName = chosen->Name;
+  settings_.FontSize = chosen->Size;
+}
+
+void TMainForm::ApplyMemoFont(const platform::Font& font) {
+  const QFont qfont = ToQFont(font);
+  const QColor color = ToQColor(font.Color);
+  SetMemoFont(LastResultMemo, qfont, color);
+  SetMemoFont(SourceMemo, qfont, color);
+}
+
+void TMainForm::StartMinimizedBoxClick() {
+  settings_.StartMinimized = StartMinimizedBox->isChecked();
+}
+
+void TMainForm::CloseAfterPickBoxClick() {
+  settings_.CloseAfterPick = CloseAfterPickBox->isChecked();
+}
+
+void TMainForm::OneInstanceBoxClick() { settings_.OneInstance = OneInstanceBox->isChecked(); }
+
+void TMainForm::SaveButtonClick() {
+  if (settings_.Source.empty()) {
+    Beep();
+    InformationBox(kSelectSourceFirst);
+    PageControl1->setCurrentWidget(TabSheet2);
+    return;
+  }
+  if (!platform_.boxes.ConfirmationBox(kConfirmSaveSource)) return;
+  if (!SaveLines(settings_.Source, MemoLines(*SourceMemo))) {
+    Beep();
+    InformationBox(kErrorCreating + settings_.Source);
+    return;
+  }
+  Beep();
+  InformationBox(kSourceSaved);
+}
+
+void TMainForm::Button8Click() { ReadSourcefile(); }
+
+void TMainForm::Button9Click() {
+  // Opening the tagline editor joins here with that window.
+}
+
+void TMainForm::Button10Click() { ReadTaglines(); }
+
+void TMainForm::ListBoxManualClick() {
+  // With nothing selected the hint is emptied rather than read from a missing entry.
+  const int selected = TaglineListSelection();
+  SetTaglineListHint(selected >= 0 ? TaglineListEntry(selected) : std::string());
+}
+
+void TMainForm::ListBoxManualDblClick() { engine_.ListBoxManualDblClick(); }
+
+// --- the engine's routines ------------------------------------------------------------------
+
+void TMainForm::ReadTaglines() { engine_.ReadTaglines(); }
+void TMainForm::CheckNumberOfTags() { engine_.CheckNumberOfTags(); }
+void TMainForm::ReloadTaglineList() { engine_.ReloadTaglineList(); }
+void TMainForm::PickTagline() { engine_.PickTagline(); }
+void TMainForm::ReadSourcefile() { engine_.ReadSourcefile(); }
+void TMainForm::ReportStatus(const std::string& text) { engine_.ReportStatus(text); }
+
+// --- outputs ----------------------------------------------------------------------------------
+
+void TMainForm::SetLastTagline(const std::string& text) {
+  LastTagline->setText(platform::DecodeBytes(text));
+}
+
+void TMainForm::ClearLastResultMemo() { LastResultMemo->clear(); }
+
+void TMainForm::SetLastResultMemoText(const std::string& text) {
+  QString shown = platform::DecodeBytes(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  LastResultMemo->setPlainText(shown);
+}
+
+void TMainForm::ClearSourceMemo() { SourceMemo->clear(); }
+
+void TMainForm::AddSourceMemoLine(const std::string& line) { AppendMemoLine(*SourceMemo, line); }
+
+void TMainForm::ClearTaglineList() { taglineModel_->Clear(); }
+
+void TMainForm::AddTaglines(std::vector<std::string> entries) {
+  taglineModel_->Append(std::move(entries));
+}
+
+int TMainForm::TaglineListCount() const { return taglineModel_->Count(); }
+
+int TMainForm::TaglineListSelection() const {
+  const QModelIndexList selected = ListBoxManual->selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+std::string TMainForm::TaglineListEntry(int index) const { return taglineModel_->Entry(index); }
+
+void TMainForm::SetTaglineListHint(const std::string& hint) {
+  ListBoxManual->setToolTip(platform::DecodeBytes(hint));
+}
+
+void TMainForm::SetNumberOfTagsLabel(const std::string& text) {
+  NumberOfTagsLabel->setText(platform::DecodeBytes(text));
+  NumberOfTagsLabel->adjustSize();
+}
+
+void TMainForm::SetWarning32000Visible(bool visible) { Warning32000->setVisible(visible); }
+
+void TMainForm::SetTrayToolTip(const std::string& text) { trayForm_.TrayIcon1.SetToolTip(text); }
+
+void TMainForm::ShowMainWindow() {
+  if (!placed_) CentreOnScreen();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TMainForm::Beep() { platform_.boxes.MessageBeep(0); }
+
+void TMainForm::InformationBox(const std::string& text) { platform_.boxes.InformationBox(text); }
+
+// --- the window -------------------------------------------------------------------------------
+
+void TMainForm::CentreOnScreen() {
+  placed_ = true;
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect area = s->availableGeometry();
+  move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  // The close box only hides the window; the program lives on in the tray.
+  event->ignore();
+  hide();
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  KeepPosition();
+}
+
+void TMainForm::KeepPosition() { trayForm_.MainWindowPosition = {x(), y()}; }
+
+}  // namespace quillop

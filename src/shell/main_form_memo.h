@@ -1,0 +1,21 @@
+#pragma once
+// The source memo as lines: one text block per file line, each remembering the bytes it was
+// shown from, so a line the user did not change is saved back byte for byte.
+
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+
+namespace quillop {
+
+// Appends one file line as the memo's last line. A line feed inside a line (an ordinary
+// character by the line rules) is shown as the symbol U+240A so the line stays one line.
+void AppendMemoLine(QPlainTextEdit& memo, const std::string& bytes);
+
+// The memo's lines as bytes. An empty last line that the user made (by ending the text with
+// a line break) is not a line; an empty memo has no lines. Changed lines are encoded like
+// the memo's file: Windows-1252 when any shown line was, else UTF-8.
+std::vector<std::string> MemoLines(const QPlainTextEdit& memo);
+
+}  // namespace quillop

@@ -1,0 +1,107 @@
+#pragma once
+// The tray window and the main window on recording fakes, in a scratch folder that holds the
+// settings file and the text files of a test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fakes/fake_platform.h"
+#include "shell/main_form.h"
+#include "shell/tray_form.h"
+
+namespace quillop::testing {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void TearDown() override { DestroyWindows(); }
+
+  std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+  void WriteFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  std::string ReadFile(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool Exists(const std::string& name) const {
+    return std::ifstream(Path(name), std::ios::binary).good();
+  }
+
+  // The settings file beside the program file: "[Options]" and the given key lines.
+  void WriteIni(const std::vector<std::string>& options) const {
+    std::string text = "[Options]\r\n";
+    for (const auto& line : options) text += line + "\r\n";
+    WriteFile("quillop.ini", text);
+  }
+  // Settings naming the three files of the scratch folder, plus the given options.
+  void WriteIniWithFiles(std::vector<std::string> options) const {
+    options.push_back("Tagfile=" + Path("tags.txt"));
+    options.push_back("Source=" + Path("source.txt"));
+    options.push_back("Destination=" + Path("dest.txt"));
+    WriteIni(options);
+  }
+
+  // The windows in program order; the main window's start-up runs as the program runs it.
+  void CreateWindows(bool runFormCreate = true) {
+    tray = std::make_unique<TTrayForm>(settings, fake.platform, QIcon());
+    tray->FormCreate();
+    form = std::make_unique<TMainForm>(settings, fake.platform, *tray, Path("quillop"));
+    if (runFormCreate) {
+      platform::Dispatch(fake.app, [this] { form->FormCreate(); });
+    }
+  }
+  void DestroyWindows() {
+    form.reset();
+    tray.reset();
+  }
+
+  fakes::FakeTimer& Timer1() const { return static_cast<fakes::FakeTimer&>(form->Timer1()); }
+  fakes::FakeTimer& Timer2() const { return static_cast<fakes::FakeTimer&>(form->Timer2()); }
+
+  template <typename T>
+  T* Find(const char* name) const {
+    T* w = form->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  // How often the log holds exactly this event.
+  int CountEvents(const std::string& event) const {
+    return static_cast<int>(std::count(fake.log.events.begin(), fake.log.events.end(), event));
+  }
+  // The events that begin with one of the prefixes, in order.
+  std::vector<std::string> EventsStartingWith(const std::vector<std::string>& prefixes) const {
+    std::vector<std::string> out;
+    for (const auto& e : fake.log.events) {
+      for (const auto& p : prefixes) {
+        if (e.rfind(p, 0) == 0) {
+          out.push_back(e);
+          break;
+        }
+      }
+    }
+    return out;
+  }
+
+  fakes::FakePlatform fake;
+  ProgramSettings settings;
+  std::unique_ptr<TTrayForm> tray;
+  std::unique_ptr<TMainForm> form;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace quillop::testing

@@ -1,0 +1,386 @@
+// The main window's controls against the design: names, kinds, parents, places, texts,
+// hints, tab order, and that every text fits its control.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "main_form_fixture.h"
+
+namespace quillop::testing {
+namespace {
+
+constexpr int kAutoSize = -1;  // width and height follow the text
+
+struct ControlRow {
+  const char* name;
+  const char* kind;
+  const char* parent;
+  QRect geometry;  // width kAutoSize: only the position is fixed
+  const char* text;
+  const char* hint;  // nullptr: no hint at all
+};
+
+const ControlRow kControls[] = {
+    {"PageControl1", "QTabWidget", "MainForm", {0, 0, 409, 177}, nullptr, nullptr},
+    // Tab 1
+    {"Button4",
+     "QPushButton",
+     "TabSheet1",
+     {5, 13, 75, 21},
+     "Quillop",
+     "Click to select a new tagline"},
+    {"Label7",
+     "QLabel",
+     "TabSheet1",
+     {96, 17, kAutoSize, 0},
+     "Click here to pick a new tagline",
+     nullptr},
+    {"Button5", "QPushButton", "TabSheet1", {5, 38, 75, 21}, "Exit", "Quit this program"},
+    {"Label8",
+     "QLabel",
+     "TabSheet1",
+     {96, 42, kAutoSize, 0},
+     "Click here to quit the program",
+     nullptr},
+    {"Panel1", "QFrame", "TabSheet1", {5, 66, 393, 24}, nullptr, nullptr},
+    {"LastTagline", "QLabel", "Panel1", {7, 5, 378, 13}, "", nullptr},
+    {"Panel2", "QFrame", "TabSheet1", {5, 96, 393, 49}, nullptr, nullptr},
+    {"Label9", "QLabel", "Panel2", {8, 4, 377, 13}, "Quillop", nullptr},
+    {"Label10", "QLabel", "Panel2", {8, 18, 377, 13}, nullptr, nullptr},
+    {"Label11", "QLabel", "Panel2", {44, 32, 197, 13}, nullptr, nullptr},
+    {"Mailit",
+     "QLabel",
+     "Panel2",
+     {242, 32, 113, 14},
+     nullptr,
+     "Click here to send the author an e-mail"},
+    {"PanelClickClose", "QFrame", "TabSheet1", {5, 9, 393, 52}, nullptr, nullptr},
+    {"Label13",
+     "QLabel",
+     "PanelClickClose",
+     {8, 12, kAutoSize, 0},
+     "Quillop picked the tagline below for you and will close",
+     nullptr},
+    {"Label14",
+     "QLabel",
+     "PanelClickClose",
+     {8, 26, kAutoSize, 0},
+     "in 5 seconds. Press the button to keep this program open !",
+     nullptr},
+    {"SpeedButton1", "QToolButton", "PanelClickClose", {298, 12, 81, 26}, "Keep open (5)", nullptr},
+    // Tab 2
+    {"Label1", "QLabel", "TabSheet2", {5, 8, kAutoSize, 0}, "File with taglines", nullptr},
+    {"TagfileFilenameBox", "QLineEdit", "TabSheet2", {125, 4, 193, 21}, "", nullptr},
+    {"Button1",
+     "QPushButton",
+     "TabSheet2",
+     {323, 4, 75, 21},
+     "Select",
+     "Click to select the file with taglines"},
+    {"Label2", "QLabel", "TabSheet2", {5, 34, kAutoSize, 0}, "Source file", nullptr},
+    {"SourceFilenameBox", "QLineEdit", "TabSheet2", {125, 30, 193, 21}, "", nullptr},
+    {"Button2",
+     "QPushButton",
+     "TabSheet2",
+     {323, 30, 75, 21},
+     "Select",
+     "Click to select the source file for tagfile"},
+    {"Label3", "QLabel", "TabSheet2", {5, 60, kAutoSize, 0}, "Destination file", nullptr},
+    {"DestinationFilenameBox", "QLineEdit", "TabSheet2", {125, 56, 193, 21}, "", nullptr},
+    {"Button3",
+     "QPushButton",
+     "TabSheet2",
+     {323, 56, 75, 21},
+     "Select",
+     "Click to select the destination file for tagfile"},
+    {"Label4", "QLabel", "TabSheet2", {5, 85, kAutoSize, 0}, "Time between switching", nullptr},
+    {"SwitchTimeBox",
+     "QComboBox",
+     "TabSheet2",
+     {125, 81, 49, 21},
+     nullptr,
+     "Select the time between switching taglines"},
+    {"Label6", "QLabel", "TabSheet2", {180, 86, kAutoSize, 0}, "minutes", nullptr},
+    {"Button6",
+     "QPushButton",
+     "TabSheet2",
+     {323, 81, 75, 21},
+     "Font select",
+     "Click to select font for Source File & Last Result windows"},
+    {"Label5", "QLabel", "TabSheet2", {5, 109, kAutoSize, 0}, "Start minimized", nullptr},
+    {"StartMinimizedBox",
+     "QCheckBox",
+     "TabSheet2",
+     {125, 107, 14, 17},
+     "",
+     "When checked, the program will start minimized"},
+    {"Label12", "QLabel", "TabSheet2", {217, 109, kAutoSize, 0}, "Pick, then close", nullptr},
+    {"CloseAfterPickBox",
+     "QCheckBox",
+     "TabSheet2",
+     {301, 107, 17, 17},
+     "",
+     "When checked, the program will pick a tagline and then close"},
+    {"Label15",
+     "QLabel",
+     "TabSheet2",
+     {112, 127, kAutoSize, 0},
+     "Allow one copy of Quillop at a time",
+     nullptr},
+    {"OneInstanceBox",
+     "QCheckBox",
+     "TabSheet2",
+     {301, 125, 17, 17},
+     "",
+     "When checked, only one copy of Quillop can be started"},
+    // Tab 3
+    {"SourceMemo", "QPlainTextEdit", "TabSheet3", {3, 5, 393, 113}, "", nullptr},
+    {"SaveButton",
+     "QPushButton",
+     "TabSheet3",
+     {5, 124, 75, 21},
+     "Save",
+     "Click to save the source file"},
+    {"Button8", "QPushButton", "TabSheet3", {88, 124, 75, 21}, "Reload", nullptr},
+    // Tab 4
+    {"ListBoxManual", "QListView", "TabSheet4", {3, 5, 393, 113}, nullptr, nullptr},
+    {"Button7",
+     "QPushButton",
+     "TabSheet4",
+     {5, 124, 70, 21},
+     "Select",
+     "Click to use the selected tagline"},
+    {"Button10",
+     "QPushButton",
+     "TabSheet4",
+     {79, 124, 70, 21},
+     "Refresh",
+     "Click to use the selected tagline"},
+    {"Button9", "QPushButton", "TabSheet4", {153, 124, 75, 21}, "Edit", nullptr},
+    {"NumberOfTagsLabel",
+     "QLabel",
+     "TabSheet4",
+     {297, 128, kAutoSize, 0},
+     "Total taglines: 0",
+     nullptr},
+    // Tab 5
+    {"LastResultMemo", "QPlainTextEdit", "TabSheet5", {3, 5, 393, 138}, "", nullptr},
+};
+
+QString TextOf(QWidget* w) {
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText();
+  return {};
+}
+
+class MainFormLayoutTest : public ShellTest {
+ protected:
+  void SetUp() override { CreateWindows(/*runFormCreate=*/false); }
+};
+
+TEST_F(MainFormLayoutTest, EveryControlHasItsNameKindParentPlaceTextAndHint) {
+  for (const ControlRow& row : kControls) {
+    SCOPED_TRACE(row.name);
+    auto* w = form->findChild<QWidget*>(QLatin1String(row.name));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->inherits(row.kind)) << w->metaObject()->className();
+    ASSERT_NE(w->parentWidget(), nullptr);
+    EXPECT_EQ(w->parentWidget()->objectName().toStdString(), row.parent);
+    if (row.geometry.width() == kAutoSize) {
+      EXPECT_EQ(w->pos(), row.geometry.topLeft());
+      EXPECT_EQ(w->size(), w->sizeHint()) << "sized to its text";
+    } else {
+      EXPECT_EQ(w->geometry(), row.geometry);
+    }
+    if (row.text) {
+      EXPECT_EQ(TextOf(w).toStdString(), row.text);
+    }
+    EXPECT_EQ(w->toolTip().toStdString(), row.hint ? row.hint : "");
+  }
+}
+
+TEST_F(MainFormLayoutTest, TabsComeInOrderWithTheFirstActive) {
+  struct Tab {
+    const char* sheet;
+    const char* caption;
+  };
+  const Tab tabs[] = {{"TabSheet1", "Quillop"},
+                      {"TabSheet2", "Settings"},
+                      {"TabSheet3", "Source file"},
+                      {"TabSheet4", "Taglines"},
+                      {"TabSheet5", "Last result"}};
+  ASSERT_EQ(form->PageControl1->count(), 5);
+  form->show();
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(tabs[i].sheet);
+    EXPECT_EQ(form->PageControl1->widget(i)->objectName().toStdString(), tabs[i].sheet);
+    EXPECT_EQ(form->PageControl1->tabText(i).toStdString(), tabs[i].caption);
+    // One row of tabs, all in view.
+    EXPECT_TRUE(
+        form->PageControl1->tabBar()->rect().contains(form->PageControl1->tabBar()->tabRect(i)));
+  }
+  EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+}
+
+TEST_F(MainFormLayoutTest, EveryControlLiesWithinItsPage) {
+  form->show();
+  for (QWidget* sheet :
+       {form->TabSheet1, form->TabSheet2, form->TabSheet3, form->TabSheet4, form->TabSheet5}) {
+    form->PageControl1->setCurrentWidget(sheet);
+    for (QObject* child : sheet->children()) {
+      auto* w = qobject_cast<QWidget*>(child);
+      if (!w) continue;
+      SCOPED_TRACE(w->objectName().toStdString());
+      EXPECT_TRUE(sheet->rect().contains(w->geometry()))
+          << "page " << sheet->width() << "x" << sheet->height();
+    }
+  }
+}
+
+TEST_F(MainFormLayoutTest, NoTextIsClipped) {
+  form->SetNumberOfTagsLabel("Total taglines:32000");
+  form->Label9->setText(QString::fromUtf8("Quillop 1.60\u00df1"));
+  for (QLabel* label : form->findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) continue;
+    SCOPED_TRACE(label->objectName().toStdString());
+    const QFontMetrics m(label->font());
+    EXPECT_LE(m.horizontalAdvance(label->text()), label->contentsRect().width());
+    EXPECT_LE(m.height(), label->contentsRect().height());
+  }
+  for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+    if (button->text().isEmpty()) continue;
+    SCOPED_TRACE(button->objectName().toStdString());
+    const QFontMetrics m(button->font());
+    EXPECT_LE(m.horizontalAdvance(button->text()) + 8, button->width());
+  }
+  // Labels that read as one line with their neighbour must not run into it.
+  EXPECT_LE(form->Label13->geometry().right(), form->SpeedButton1->x());
+  EXPECT_LE(form->Label14->geometry().right(), form->SpeedButton1->x());
+  EXPECT_LE(form->Label4->geometry().right(), form->SwitchTimeBox->x());
+  EXPECT_LE(form->Label15->geometry().right(), form->OneInstanceBox->x());
+  EXPECT_LE(form->Label12->geometry().right(), form->CloseAfterPickBox->x());
+  EXPECT_LT(form->Label11->geometry().right(), form->Mailit->x());
+  EXPECT_TRUE(form->Label11->alignment() & Qt::AlignRight) << "its text ends at the mail link";
+}
+
+TEST_F(MainFormLayoutTest, FocusMovesInTheDesignedTabOrderOnEachPage) {
+  struct Chain {
+    QWidget* page;
+    std::vector<const char*> order;
+  };
+  const Chain chains[] = {
+      {form->TabSheet1, {"Button5", "Button4"}},
+      {form->TabSheet2,
+       {"TagfileFilenameBox", "SourceFilenameBox", "DestinationFilenameBox", "SwitchTimeBox",
+        "StartMinimizedBox", "Button1", "Button2", "Button3", "Button6", "CloseAfterPickBox",
+        "OneInstanceBox"}},
+      {form->TabSheet3, {"SourceMemo", "SaveButton", "Button8"}},
+      {form->TabSheet4, {"ListBoxManual", "Button7", "Button10", "Button9"}},
+      {form->TabSheet5, {"LastResultMemo"}},
+  };
+  for (const Chain& chain : chains) {
+    SCOPED_TRACE(chain.page->objectName().toStdString());
+    std::vector<std::string> seen;
+    QWidget* first = form->findChild<QWidget*>(QLatin1String(chain.order.front()));
+    QWidget* w = first;
+    do {
+      if (w->parentWidget() == chain.page && (w->focusPolicy() & Qt::TabFocus)) {
+        seen.push_back(w->objectName().toStdString());
+      }
+      w = w->nextInFocusChain();
+    } while (w != first);
+    EXPECT_EQ(seen, std::vector<std::string>(chain.order.begin(), chain.order.end()));
+  }
+  EXPECT_EQ(form->SpeedButton1->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainFormLayoutTest, WindowIsAFixedDialogWithACloseBoxOnly) {
+  EXPECT_TRUE(form->isWindow());
+  EXPECT_FALSE(form->isVisible()) << "created hidden";
+  EXPECT_EQ(form->minimumSize(), QSize(409, 178));
+  EXPECT_EQ(form->maximumSize(), QSize(409, 178));
+  const Qt::WindowFlags flags = form->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(MainFormLayoutTest, ControlsHaveTheirDesignedBehaviourAndLook) {
+  EXPECT_EQ(QFontInfo(form->font()).pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(form->Button4->font()).pixelSize(), 11);
+
+  EXPECT_EQ(form->LastTagline->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+  EXPECT_EQ(form->Label9->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+  EXPECT_EQ(form->Warning32000->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+  EXPECT_EQ(form->Label9->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(form->Label10->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+  for (QLineEdit* box :
+       {form->TagfileFilenameBox, form->SourceFilenameBox, form->DestinationFilenameBox}) {
+    EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
+  }
+  EXPECT_FALSE(form->SwitchTimeBox->isEditable());
+  QStringList items;
+  for (int i = 0; i < form->SwitchTimeBox->count(); ++i) items << form->SwitchTimeBox->itemText(i);
+  EXPECT_EQ(items.join(' ').toStdString(), "0 1 2 3 4 5 10 15 30 60");
+
+  EXPECT_FALSE(form->SourceMemo->isReadOnly());
+  EXPECT_EQ(form->SourceMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(form->SourceMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(form->LastResultMemo->isReadOnly());
+  EXPECT_EQ(form->LastResultMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(form->LastResultMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(form->LastResultMemo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+  EXPECT_EQ(form->ListBoxManual->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_FALSE(form->PanelClickClose->isVisibleTo(form->TabSheet1));
+  EXPECT_FALSE(form->Warning32000->isVisibleTo(form->TabSheet4));
+  EXPECT_EQ(form->Warning32000->text().toStdString(), "Only 32.000 taglines shown !");
+}
+
+TEST_F(MainFormLayoutTest, WarningCoversTheCountLabelWhileShown) {
+  form->show();
+  form->PageControl1->setCurrentWidget(form->TabSheet4);
+  form->SetNumberOfTagsLabel("Total taglines:32000");
+  form->SetWarning32000Visible(true);
+  const QRect count = form->NumberOfTagsLabel->geometry();
+  EXPECT_TRUE(form->Warning32000->geometry().contains(count));
+  EXPECT_EQ(form->Warning32000->geometry().right(), 259 + 136 - 1) << "design right edge";
+  EXPECT_EQ(form->TabSheet4->childAt(count.center()), form->Warning32000);
+  EXPECT_TRUE(form->Warning32000->autoFillBackground()) << "opaque";
+
+  form->SetWarning32000Visible(false);
+  EXPECT_EQ(form->TabSheet4->childAt(count.center()), form->NumberOfTagsLabel);
+}
+
+TEST_F(MainFormLayoutTest, CountdownPanelCoversTheButtonsButNotTheStatus) {
+  form->show();
+  form->PanelClickClose->show();
+  const auto coveredAt = [this](QWidget* w) {
+    QWidget* top = form->TabSheet1->childAt(w->mapTo(form->TabSheet1, w->rect().center()));
+    return top == form->PanelClickClose || form->PanelClickClose->isAncestorOf(top);
+  };
+  for (QWidget* w : {static_cast<QWidget*>(form->Button4), static_cast<QWidget*>(form->Label7),
+                     static_cast<QWidget*>(form->Button5), static_cast<QWidget*>(form->Label8)}) {
+    EXPECT_TRUE(coveredAt(w)) << w->objectName().toStdString();
+  }
+  for (QWidget* w : {static_cast<QWidget*>(form->Panel1), static_cast<QWidget*>(form->LastTagline),
+                     static_cast<QWidget*>(form->Panel2)}) {
+    EXPECT_FALSE(coveredAt(w)) << w->objectName().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace quillop::testing

@@ -1,0 +1,348 @@
+// The main window's start-up steps, the switch timer, the time list and the close-after-pick
+// countdown, driven through the fake timers.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "main_form_fixture.h"
+
+namespace quillop::testing {
+namespace {
+
+const std::string kFirstTip = std::string("NIM_MODIFY ") + kNoTagfileYet;
+const std::string kPickedTip = "NIM_MODIFY Hello";
+
+// Writes "shown" to the log when the window it watches is shown.
+class ShowRecorder : public QObject {
+ public:
+  explicit ShowRecorder(fakes::EventLog& log) : log_(log) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) log_.Add("shown");
+    return false;
+  }
+
+ private:
+  fakes::EventLog& log_;
+};
+
+class StartupTest : public ShellTest {
+ protected:
+  void WriteFiles() {
+    WriteFile("tags.txt", "Hello\r\n");
+    WriteFile("source.txt", "%TAG%\r\n");
+  }
+  // Creates the windows and runs the start-up with the window's shows in the log.
+  void StartUp() {
+    CreateWindows(/*runFormCreate=*/false);
+    form->installEventFilter(&recorder_);
+    platform::Dispatch(fake.app, [this] { form->FormCreate(); });
+  }
+  int Picks() const { return CountEvents(kPickedTip); }
+  int IndexOf(const std::string& event) const {
+    const auto& e = fake.log.events;
+    const auto it = std::find(e.begin(), e.end(), event);
+    return it == e.end() ? -1 : static_cast<int>(it - e.begin());
+  }
+  // As the user chooses an item: with the keyboard, from its neighbour.
+  void ChooseTime(int item) {
+    QComboBox* box = form->SwitchTimeBox;
+    box->setCurrentIndex(item == 0 ? 1 : item - 1);
+    QTest::keyClick(box, item == 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(box->currentIndex(), item);
+  }
+
+ private:
+  ShowRecorder recorder_{fake.log};
+};
+
+TEST_F(StartupTest, StartUpPicksShowsAndStartsTimersByTheSettings) {
+  struct Case {
+    int time;
+    bool closeAfterPick;
+    bool startMinimized;
+  };
+  const Case cases[] = {{0, false, false}, {0, false, true}, {0, true, false}, {0, true, true},
+                        {5, false, false}, {5, false, true}, {5, true, false}, {5, true, true},
+                        {7, false, false}, {7, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("Time " + std::to_string(c.time) + ", CloseAfterPick " +
+                 std::to_string(c.closeAfterPick) + ", StartMinimized " +
+                 std::to_string(c.startMinimized));
+    DestroyWindows();
+    fake.log.Clear();
+    settings = {};
+    std::remove(Path("dest.txt").c_str());
+    WriteFiles();
+    WriteIniWithFiles({"Time=" + std::to_string(c.time),
+                       "CloseAfterPick=" + std::to_string(c.closeAfterPick),
+                       "StartMinimized=" + std::to_string(c.startMinimized), "OneInstance=0"});
+
+    StartUp();
+
+    // Steps 6 and 7 test their conditions independently.
+    const int picks = (c.time == 0 ? 1 : 0) + (c.closeAfterPick ? 1 : 0);
+    EXPECT_EQ(Picks(), picks);
+    EXPECT_EQ(ReadFile("dest.txt").empty(), picks == 0) << "picked without the name test";
+    EXPECT_EQ(form->isVisible(), !c.startMinimized);
+    if (!c.startMinimized) {
+      EXPECT_LT(IndexOf("shown"), IndexOf(kFirstTip)) << "shown before the later steps";
+    }
+    EXPECT_EQ(tray->TrayIcon1.ToolTip(), picks ? "Hello" : kNoTagfileYet);
+
+    const int item = c.time == 0 ? 0 : c.time == 5 ? 5 : -1;
+    EXPECT_EQ(form->SwitchTimeBox->currentIndex(), item);
+    EXPECT_EQ(Timer1().Enabled(), c.time != 0);
+    EXPECT_EQ(Timer1().Interval(), 1000u) << "start-up leaves the first interval alone";
+    EXPECT_EQ(Timer2().Enabled(), c.closeAfterPick);
+    EXPECT_EQ(Timer2().Interval(), 1000u);
+    EXPECT_EQ(form->PanelClickClose->isVisibleTo(form->TabSheet1), c.closeAfterPick);
+    if (c.closeAfterPick) {
+      EXPECT_EQ(form->CloseCountdown, 5);
+    }
+    EXPECT_EQ(form->SpeedButton1->text().toStdString(), "Keep open (5)");
+
+    EXPECT_EQ(settings.Time, c.time);
+    EXPECT_EQ(settings.CloseAfterPick, c.closeAfterPick);
+    EXPECT_EQ(settings.StartMinimized, c.startMinimized);
+    EXPECT_EQ(form->CloseAfterPickBox->isChecked(), c.closeAfterPick);
+    EXPECT_EQ(form->StartMinimizedBox->isChecked(), c.startMinimized);
+    EXPECT_EQ(fake.app.terminateRequests, 0);
+    EXPECT_TRUE(fake.app.errors.empty());
+  }
+}
+
+TEST_F(StartupTest, LoadedSettingsAreShownInTheWindow) {
+  WriteFiles();
+  WriteIni({"Tagfile=" + Path("tags.txt"), "Source=" + Path("source.txt"),
+            "Destination=" + Path("dest.txt"), "FontName=DejaVu Sans", "FontSize=12", "Time=30",
+            "OneInstance=0", "StartMinimized=1"});
+  StartUp();
+
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Quillop 1.60\u00df1"));
+  EXPECT_EQ(form->Label9->text(), QString::fromUtf8("Quillop 1.60\u00df1"));
+  EXPECT_EQ(form->TagfileFilenameBox->text().toStdString(), Path("tags.txt"));
+  EXPECT_EQ(form->SourceFilenameBox->text().toStdString(), Path("source.txt"));
+  EXPECT_EQ(form->DestinationFilenameBox->text().toStdString(), Path("dest.txt"));
+  EXPECT_EQ(form->SwitchTimeBox->currentText().toStdString(), "30");
+  EXPECT_FALSE(form->OneInstanceBox->isChecked());
+  EXPECT_TRUE(form->StartMinimizedBox->isChecked());
+  for (QPlainTextEdit* memo : {form->SourceMemo, form->LastResultMemo}) {
+    SCOPED_TRACE(memo->objectName().toStdString());
+    const QFontInfo info(memo->font());
+    EXPECT_EQ(info.family().toStdString(), "DejaVu Sans");
+    EXPECT_EQ(info.pixelSize(), 16) << "12 points at 96 pixels per inch";
+    EXPECT_FALSE(info.bold());
+  }
+  // ReadSourcefile and ReadTaglines ran.
+  EXPECT_EQ(form->SourceMemo->toPlainText().toStdString(), "%TAG%");
+  EXPECT_EQ(form->NumberOfTagsLabel->text().toStdString(), "Total taglines:1");
+}
+
+TEST_F(StartupTest, WithoutSettingsFileTheDefaultsApply) {
+  StartUp();
+  EXPECT_EQ(form->SwitchTimeBox->currentText().toStdString(), "5");
+  EXPECT_TRUE(form->OneInstanceBox->isChecked());
+  EXPECT_FALSE(form->CloseAfterPickBox->isChecked());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(tray->TrayIcon1.ToolTip(), kNoTagfileYet);
+  EXPECT_EQ(QFontInfo(form->SourceMemo->font()).pixelSize(), 11);
+  EXPECT_EQ(settings.IniFileName, Path("quillop.ini"));
+}
+
+TEST_F(StartupTest, MissingTaglineFileReplacesTheFirstTooltip) {
+  WriteIniWithFiles({"OneInstance=0"});
+  StartUp();
+  EXPECT_LT(IndexOf(kFirstTip), IndexOf(std::string("NIM_MODIFY ") + kTaglinesNotOpened));
+  EXPECT_EQ(tray->TrayIcon1.ToolTip(), kTaglinesNotOpened);
+}
+
+TEST_F(StartupTest, AnErrorStopsTheRemainingStepsAndIsShown) {
+  WriteFiles();
+  // Opens, but every read fails.
+  WriteIni({"Tagfile=" + Path("tags.txt"), "Source=/proc/self/mem",
+            "Destination=" + Path("dest.txt"), "Time=0", "CloseAfterPick=1", "OneInstance=0"});
+  StartUp();
+
+  ASSERT_EQ(fake.app.errors.size(), 1u);
+  EXPECT_NE(fake.app.errors[0].find("/proc/self/mem"), std::string::npos) << fake.app.errors[0];
+  EXPECT_EQ(form->NumberOfTagsLabel->text().toStdString(), "Total taglines: 0")
+      << "ReadTaglines did not run";
+  EXPECT_EQ(Picks(), 0);
+  EXPECT_TRUE(Timer1().Enabled()) << "step 6 did not run";
+  EXPECT_FALSE(Timer2().Enabled()) << "step 7 did not run";
+  EXPECT_FALSE(form->PanelClickClose->isVisibleTo(form->TabSheet1));
+  EXPECT_TRUE(form->isVisible()) << "steps before the error ran";
+}
+
+TEST_F(StartupTest, InstanceGuardRunsOnlyWhenOneInstanceIsSetAndStartUpGoesOn) {
+  // This copy's application window and another copy's.
+  fake.windows.table = {{1, "TApplication", "Quillop"}, {2, "TApplication", "Quillop"}};
+  const std::string message = "message: There is 1 instance\rof Quillop\ralready running !";
+  for (const bool oneInstance : {false, true}) {
+    SCOPED_TRACE(oneInstance ? "OneInstance" : "several copies allowed");
+    DestroyWindows();
+    fake.log.Clear();
+    fake.app.terminateRequests = 0;
+    WriteFiles();
+    WriteIniWithFiles({"Time=0", "OneInstance=" + std::to_string(oneInstance)});
+
+    StartUp();
+
+    EXPECT_EQ(CountEvents(message), oneInstance ? 1 : 0);
+    EXPECT_EQ(fake.app.terminateRequests, oneInstance ? 1 : 0);
+    if (oneInstance) {
+      EXPECT_LT(IndexOf("shown"), IndexOf(message));
+      EXPECT_LT(IndexOf(message), IndexOf(kFirstTip));
+    }
+    EXPECT_EQ(Picks(), 1) << "the rest of the start-up runs all the same";
+  }
+}
+
+// --- the switch timer --------------------------------------------------------------------------
+
+TEST_F(StartupTest, ChoosingATimeSetsTheTimerWithoutAPick) {
+  struct Case {
+    const char* name;
+    int startTime;
+    int ticksBefore;  // switch timer ticks before the choice
+    int item;
+    int time;
+    std::uint32_t interval;
+    bool enabled;
+    int restarts;  // how often the wait started afresh because of the choice; -1: off
+  };
+  const Case cases[] = {
+      {"off, then 5", 0, 0, 5, 5, 300000, true, 1},
+      {"running 5, 5 again", 5, 1, 5, 5, 300000, true, 0},
+      {"running 5, then 10", 5, 1, 6, 10, 600000, true, 1},
+      {"first tick pending, then 60", 5, 0, 9, 60, 3600000, true, 1},
+      {"running 5, then 0", 5, 1, 0, 0, 0, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DestroyWindows();
+    WriteFiles();
+    WriteIniWithFiles({"Time=" + std::to_string(c.startTime), "OneInstance=0"});
+    StartUp();
+    for (int i = 0; i < c.ticksBefore; ++i) Timer1().Tick();
+    const int picksBefore = Picks();
+    const int restartsBefore = Timer1().restarts;
+
+    ChooseTime(c.item);
+
+    EXPECT_EQ(settings.Time, c.time);
+    EXPECT_EQ(Timer1().Interval(), c.interval);
+    EXPECT_EQ(Timer1().Enabled(), c.enabled);
+    if (c.restarts >= 0) {
+      EXPECT_EQ(Timer1().restarts - restartsBefore, c.restarts);
+    }
+    EXPECT_EQ(Picks(), picksBefore) << "no pick at the choice";
+  }
+}
+
+TEST_F(StartupTest, SwitchTimerTicksPickAndSettleOnTheChosenMinutes) {
+  struct Case {
+    const char* name;
+    int time;
+    bool namesSet;
+    std::uint32_t intervalAfterTick;
+  };
+  const Case cases[] = {
+      {"5 minutes", 5, true, 300000},
+      {"1 minute, names missing", 1, false, 60000},
+      {"7, outside the list: stays at 1000 ms", 7, true, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DestroyWindows();
+    WriteFiles();
+    if (c.namesSet) {
+      WriteIniWithFiles({"Time=" + std::to_string(c.time), "OneInstance=0"});
+    } else {
+      WriteIni({"Time=" + std::to_string(c.time), "OneInstance=0"});
+    }
+    StartUp();
+    fake.log.Clear();
+
+    for (int tick = 1; tick <= 3; ++tick) {
+      SCOPED_TRACE("tick " + std::to_string(tick));
+      const int restarts = Timer1().restarts;
+      ASSERT_TRUE(Timer1().Tick());
+      EXPECT_EQ(Timer1().Interval(), c.intervalAfterTick);
+      if (tick > 1) {
+        EXPECT_EQ(Timer1().restarts, restarts) << "later ticks keep the wait";
+      }
+      if (c.namesSet) {
+        EXPECT_EQ(Picks(), tick);
+      } else {
+        EXPECT_EQ(form->LastTagline->text().toStdString(), kFilesNotDefined);
+        EXPECT_EQ(tray->TrayIcon1.ToolTip(), kFilesNotDefined);
+        EXPECT_EQ(Picks(), 0);
+      }
+    }
+    EXPECT_TRUE(Timer1().Enabled());
+  }
+}
+
+TEST_F(StartupTest, AnErrorInATickIsShownAndTheTimerRuns) {
+  WriteFiles();
+  WriteIni({"Tagfile=" + Path("tags.txt"), "Source=/proc/self/mem",
+            "Destination=" + Path("dest.txt"), "Time=5", "OneInstance=0", "StartMinimized=1"});
+  StartUp();
+  const std::size_t errorsAtStart = fake.app.errors.size();
+  ASSERT_TRUE(Timer1().Tick());
+  EXPECT_EQ(fake.app.errors.size(), errorsAtStart + 1);
+  EXPECT_TRUE(Timer1().Enabled());
+}
+
+// --- the countdown -----------------------------------------------------------------------------
+
+TEST_F(StartupTest, CountdownEndsTheProgramAtTheSixthTick) {
+  WriteFiles();
+  WriteIniWithFiles({"CloseAfterPick=1", "OneInstance=0"});
+  StartUp();
+  const char* captions[] = {"Keep open (4)", "Keep open (3)", "Keep open (2)", "Keep open (1)",
+                            "Keep open (0)"};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(captions[i]);
+    ASSERT_TRUE(Timer2().Tick());
+    EXPECT_EQ(form->SpeedButton1->text().toStdString(), captions[i]);
+    EXPECT_EQ(form->CloseCountdown, 4 - i);
+    EXPECT_EQ(fake.app.terminateRequests, 0);
+  }
+  ASSERT_TRUE(Timer2().Tick());
+  EXPECT_EQ(fake.app.terminateRequests, 1);
+  EXPECT_EQ(form->SpeedButton1->text().toStdString(), "Keep open (0)");
+}
+
+TEST_F(StartupTest, KeepOpenStopsTheCountdownForGood) {
+  WriteFiles();
+  WriteIniWithFiles({"CloseAfterPick=1", "OneInstance=0"});
+  StartUp();
+  for (int i = 0; i < 3; ++i) Timer2().Tick();
+  ASSERT_EQ(form->SpeedButton1->text().toStdString(), "Keep open (2)");
+
+  QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+
+  EXPECT_FALSE(form->PanelClickClose->isVisibleTo(form->TabSheet1));
+  EXPECT_FALSE(Timer2().Enabled());
+  EXPECT_FALSE(Timer2().Tick());
+  EXPECT_EQ(form->SpeedButton1->text().toStdString(), "Keep open (2)");
+  EXPECT_EQ(form->CloseCountdown, 2);
+  EXPECT_EQ(fake.app.terminateRequests, 0);
+  // The option box changes only the next start.
+  QTest::mouseClick(form->CloseAfterPickBox, Qt::LeftButton);
+  QTest::mouseClick(form->CloseAfterPickBox, Qt::LeftButton);
+  EXPECT_FALSE(Timer2().Enabled());
+  EXPECT_FALSE(form->PanelClickClose->isVisibleTo(form->TabSheet1));
+}
+
+}  // namespace
+}  // namespace quillop::testing

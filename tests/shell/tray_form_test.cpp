@@ -1,0 +1,217 @@
+// The tray window: its icon and menu, the menu's commands, the icon's double click, and the
+// settings save when it is destroyed.
+
+#include <QAction>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "main_form_fixture.h"
+
+namespace quillop::testing {
+namespace {
+
+using platform::NotifyOp;
+
+class TrayFormTest : public ShellTest {
+ protected:
+  void StartMinimized(std::vector<std::string> options = {}) {
+    options.push_back("StartMinimized=1");
+    options.push_back("OneInstance=0");
+    WriteIni(options);
+    CreateWindows();
+    fake.log.Clear();
+  }
+  void SendToIcon(std::intptr_t mouseMessage) {
+    fake.messageWindows.Send(tray->TrayIcon1.WindowHandle(), WM_TRAYNOTIFY, 0, mouseMessage);
+  }
+  std::vector<fakes::FakeNotificationArea::Call> Calls(NotifyOp op) const {
+    std::vector<fakes::FakeNotificationArea::Call> out;
+    for (const auto& c : fake.notificationArea.calls) {
+      if (c.op == op) out.push_back(c);
+    }
+    return out;
+  }
+};
+
+TEST_F(TrayFormTest, TrayWindowStaysOutOfViewAndItsIconIsInTheTray) {
+  StartMinimized();
+  EXPECT_FALSE(tray->isVisible());
+  EXPECT_EQ(tray->x(), -5000);
+  EXPECT_EQ(tray->windowTitle().toStdString(), "TrayForm");
+  EXPECT_TRUE(tray->TrayIcon1.Active());
+  EXPECT_FALSE(tray->TrayIcon1.ShowDesigning());
+  EXPECT_EQ(tray->TrayIcon1.PopupMenu != nullptr, true);
+  EXPECT_TRUE(static_cast<bool>(tray->TrayIcon1.OnDblClick));
+  EXPECT_FALSE(static_cast<bool>(tray->TrayIcon1.OnClick)) << "no single-click handler";
+  EXPECT_FALSE(static_cast<bool>(tray->TrayIcon1.OnRightClick));
+  EXPECT_EQ(Calls(NotifyOp::Add).size(), 1u);
+}
+
+TEST_F(TrayFormTest, PictureIsLoadedAfterTheIconIsAddedAndSentWithTheRefresh) {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::darkBlue);
+  TTrayForm trayForm(settings, fake.platform, QIcon(picture));
+
+  const auto adds = Calls(NotifyOp::Add);
+  ASSERT_EQ(adds.size(), 1u);
+  EXPECT_EQ(adds[0].data.hIcon, 0u) << "added while the picture is not loaded yet";
+  EXPECT_FALSE(trayForm.TrayIcon1.Icon().isNull());
+  EXPECT_TRUE(Calls(NotifyOp::Modify).empty());
+
+  fake.messageWindows.Pump();  // the deferred refresh
+  const auto modifies = Calls(NotifyOp::Modify);
+  ASSERT_EQ(modifies.size(), 1u);
+  EXPECT_NE(modifies[0].data.hIcon, 0u);
+}
+
+TEST_F(TrayFormTest, MenuHoldsItsItemsInOrder) {
+  StartMinimized();
+  struct Item {
+    const char* name;
+    const char* caption;  // nullptr: a separator line
+  };
+  const Item items[] = {{"Quillop1", "Quillop automatic"},
+                        {"Quillopmanual1", "Quillop manual"},
+                        {"N3", nullptr},
+                        {"Restore1", "Restore main window"},
+                        {"Settings1", "Settings"},
+                        {"N1", nullptr},
+                        {"Exit1", "Exit program"}};
+  const QList<QAction*> actions = tray->RichtclickPopupMenu.actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(items)));
+  for (std::size_t i = 0; i < std::size(items); ++i) {
+    SCOPED_TRACE(items[i].name);
+    QAction* a = actions[static_cast<qsizetype>(i)];
+    EXPECT_EQ(a->objectName().toStdString(), items[i].name);
+    EXPECT_EQ(a->isSeparator(), items[i].caption == nullptr);
+    if (items[i].caption) {
+      EXPECT_EQ(a->text().toStdString(), items[i].caption);
+    }
+    EXPECT_TRUE(a->shortcut().isEmpty());
+  }
+}
+
+TEST_F(TrayFormTest, MenuCommandsActOnTheMainWindow) {
+  struct Case {
+    const char* name;
+    std::function<QAction*(TTrayForm&)> item;
+    bool tagfileSet;
+    QWidget* TMainForm::*tabBefore;
+    QWidget* TMainForm::*tabAfter;
+    bool shown;
+    int terminates;
+    std::string status;  // "" : unchanged
+  };
+  const Case cases[] = {
+      {"manual, no tagline file: only the tab", [](TTrayForm& t) { return t.Quillopmanual1; },
+       false, &TMainForm::TabSheet1, &TMainForm::TabSheet4, false, 0, ""},
+      {"manual, tagline file: shown and listed", [](TTrayForm& t) { return t.Quillopmanual1; },
+       true, &TMainForm::TabSheet1, &TMainForm::TabSheet4, true, 0, ""},
+      {"restore keeps the tab", [](TTrayForm& t) { return t.Restore1; }, false,
+       &TMainForm::TabSheet3, &TMainForm::TabSheet3, true, 0, ""},
+      {"settings ends on Settings", [](TTrayForm& t) { return t.Settings1; }, false,
+       &TMainForm::TabSheet3, &TMainForm::TabSheet2, true, 0, ""},
+      {"exit", [](TTrayForm& t) { return t.Exit1; }, false, &TMainForm::TabSheet1,
+       &TMainForm::TabSheet1, false, 1, ""},
+      {"automatic with names unset goes into the pick", [](TTrayForm& t) { return t.Quillop1; },
+       false, &TMainForm::TabSheet1, &TMainForm::TabSheet1, false, 0, kTaglinesNotOpened},
+  };
+  WriteFile("tags.txt", "one\r\ntwo\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DestroyWindows();
+    fake.app.terminateRequests = 0;
+    StartMinimized(c.tagfileSet ? std::vector<std::string>{"Tagfile=" + Path("tags.txt")}
+                                : std::vector<std::string>{});
+    form->ClearTaglineList();
+    form->PageControl1->setCurrentWidget(form.get()->*c.tabBefore);
+
+    c.item(*tray)->trigger();
+
+    EXPECT_EQ(form->PageControl1->currentWidget(), form.get()->*c.tabAfter);
+    EXPECT_EQ(form->isVisible(), c.shown);
+    EXPECT_EQ(fake.app.terminateRequests, c.terminates);
+    EXPECT_EQ(form->ListBoxManual->model()->rowCount(), c.tagfileSet ? 2 : 0);
+    if (!c.status.empty()) {
+      EXPECT_EQ(tray->TrayIcon1.ToolTip(), c.status);
+      EXPECT_NE(c.status, kFilesNotDefined);
+    }
+  }
+}
+
+TEST_F(TrayFormTest, IconDoubleClickShowsTheMainWindowThenBringsTheProgramForward) {
+  StartMinimized();
+  SendToIcon(platform::WM_LBUTTONUP);
+  EXPECT_FALSE(form->isVisible()) << "a single click does nothing";
+  EXPECT_EQ(CountEvents("bring to front"), 0);
+
+  form->PageControl1->setCurrentWidget(form->TabSheet5);
+  SendToIcon(platform::WM_LBUTTONDBLCLK);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet5);
+  EXPECT_EQ(CountEvents("bring to front"), 1);
+}
+
+TEST_F(TrayFormTest, RightClickPopsTheMenuUpAtTheCursor) {
+  StartMinimized();
+  fake.app.cursor = {300, 200};
+  QPoint shownAt;
+  bool found = false;
+  // Runs inside the menu's own event loop: choose "Exit program" with the keyboard.
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    found = menu == &tray->RichtclickPopupMenu;
+    if (!menu) return;
+    shownAt = menu->pos();
+    menu->setActiveAction(tray->Exit1);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+
+  SendToIcon(platform::WM_RBUTTONUP);
+
+  EXPECT_TRUE(found);
+  EXPECT_EQ(shownAt, QPoint(300, 200));
+  EXPECT_FALSE(tray->RichtclickPopupMenu.isVisible());
+  EXPECT_EQ(fake.app.terminateRequests, 1) << "the chosen item ran before the popup returned";
+}
+
+TEST_F(TrayFormTest, DestructionSavesTheSettingsWithTheMainWindowsLastPosition) {
+  StartMinimized({"Time=15"});
+  form->move(123, 45);
+  settings.Time = 30;
+  form.reset();  // the main window goes first and keeps its last position
+  EXPECT_EQ(tray->MainWindowPosition.X, 123);
+  EXPECT_EQ(tray->MainWindowPosition.Y, 45);
+  const std::size_t notifications = fake.notificationArea.calls.size();
+
+  tray.reset();
+
+  const std::string ini = ReadFile("quillop.ini");
+  EXPECT_NE(ini.find("XPos=123"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("YPos=45"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Time=30"), std::string::npos) << ini;
+  ASSERT_EQ(fake.notificationArea.calls.size(), notifications + 1);
+  EXPECT_EQ(fake.notificationArea.calls.back().op, NotifyOp::Delete) << "the icon leaves last";
+  EXPECT_TRUE(fake.app.errors.empty());
+}
+
+TEST_F(TrayFormTest, FailedSaveIsShownAndTheEndGoesOn) {
+  StartMinimized();
+  settings.IniFileName = Path("missing/quillop.ini");
+
+  DestroyWindows();
+
+  EXPECT_EQ(fake.app.errors,
+            std::vector<std::string>{"Unable to write to " + Path("missing/quillop.ini") + "."});
+  ASSERT_FALSE(fake.notificationArea.calls.empty());
+  EXPECT_EQ(fake.notificationArea.calls.back().op, NotifyOp::Delete);
+}
+
+}  // namespace
+}  // namespace quillop::testing
