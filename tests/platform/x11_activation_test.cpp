@@ -77,6 +77,24 @@ TEST(X11WindowClass, NeverShownNativeWindowKeepsTheClassSet) {
   EXPECT_TRUE(listed);
 }
 
+// The program reads its own application window right after setting it up, before its event
+// loop has run and flushed its requests.
+TEST(X11OwnWindows, ReadWithoutWaitingForTheEventLoop) {
+  X11Windows windows;
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    QWidget w;
+    w.setAttribute(Qt::WA_NativeWindow);
+    const auto id = static_cast<WindowHandle>(w.winId());
+    const std::string title = "Title " + std::to_string(i);
+    w.setWindowTitle(QString::fromStdString(title));
+    EXPECT_EQ(TextOf(windows, id), title);
+    bool listed = false;
+    windows.EnumWindows([&](WindowHandle h) { return !(listed = h == id); });
+    EXPECT_TRUE(listed);
+  }
+}
+
 TEST(X11WindowClass, FailsOnAMissingWindow) {
   EXPECT_FALSE(SetWindowClass(0x3fffff0, "quillop", "TApplication"));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/x11/activation_message.h"
+#include "platform/x11/qt_connection.h"
 
 namespace quillop::platform {
 
@@ -26,6 +27,22 @@ int CopyOut(std::string_view text, char* buffer, int size) {
 
 xcb_window_t ToWindow(WindowHandle window) { return static_cast<xcb_window_t>(window); }
 
+// Requests for our own windows travel on Qt's connection, and Qt sends them when it likes; the
+// server handles the clients' requests in no fixed order. One round trip there makes sure it
+// has seen them all before we look.
+void SyncQt(xcb_connection_t* qt) {
+  xcb::Reply<xcb_get_input_focus_reply_t> reply(
+      xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+}
+
+// Windows that Qt's connection made carry its resource id base.
+void SyncQtIfOurs(WindowHandle window) {
+  xcb_connection_t* qt = xcb::QtConnection();
+  if (qt == nullptr) return;
+  const xcb_setup_t* setup = xcb_get_setup(qt);
+  if ((window & ~WindowHandle{setup->resource_id_mask}) == setup->resource_id_base) SyncQt(qt);
+}
+
 }  // namespace
 
 X11Windows::X11Windows(const char* displayName) : connection_(displayName) {
@@ -43,6 +60,7 @@ X11Windows::X11Windows(const char* displayName) : connection_(displayName) {
 
 void X11Windows::EnumWindows(const std::function<bool(WindowHandle)>& visit) {
   if (!connection_.Ok()) return;
+  if (xcb_connection_t* qt = xcb::QtConnection()) SyncQt(qt);
   xcb_connection_t* c = connection_.get();
   xcb::Reply<xcb_query_tree_reply_t> tree(
       xcb_query_tree_reply(c, xcb_query_tree(c, connection_.Root()), nullptr));
@@ -73,6 +91,7 @@ void X11Windows::EnumWindows(const std::function<bool(WindowHandle)>& visit) {
 
 int X11Windows::GetClassName(WindowHandle window, char* buffer, int size) {
   if (!connection_.Ok()) return CopyOut({}, buffer, size);
+  SyncQtIfOurs(window);
   const auto wmClass =
       xcb::ReadProperty(connection_.get(), ToWindow(window), XCB_ATOM_WM_CLASS, kMaxClassBytes);
   if (!wmClass) return CopyOut({}, buffer, size);
@@ -84,6 +103,7 @@ int X11Windows::GetClassName(WindowHandle window, char* buffer, int size) {
 
 int X11Windows::GetWindowText(WindowHandle window, char* buffer, int size) {
   if (!connection_.Ok() || size <= 0) return CopyOut({}, buffer, size);
+  SyncQtIfOurs(window);
   const auto maxBytes = static_cast<std::uint32_t>(size);
   auto name = xcb::ReadProperty(connection_.get(), ToWindow(window), netWmName_, maxBytes);
   if (!name)

@@ -6,7 +6,8 @@
 // the class part of WM_CLASS, its text _NET_WM_NAME, else WM_NAME, both as the bytes they hold.
 // Showing or bringing forward a window of another program asks the window manager to activate
 // it and sends the window's owner our activation message (see activation_filter.h), so another
-// copy of this program can show its own windows even without a window manager.
+// copy of this program can show its own windows even without a window manager. What the
+// program has just set on its own windows through Qt is seen at once.
 
 #include <xcb/xcb.h>
 
