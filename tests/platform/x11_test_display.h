@@ -15,8 +15,8 @@ namespace quillop::testing {
 // A child process; terminated and reaped when destroyed.
 class ChildProcess {
  public:
-  // Starts argv[0] from PATH with its output going to /dev/null. The child inherits every
-  // descriptor not marked close-on-exec.
+  // Starts argv[0] from PATH with its output going to /dev/null; it ends when this process
+  // does. The child inherits every descriptor not marked close-on-exec.
   explicit ChildProcess(const std::vector<std::string>& argv);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
