@@ -63,6 +63,13 @@ e2e_start_display() {
   E2E_PIDS+=($!)
   e2e_wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     e2e_fail "openbox did not start"
+  # openbox announces itself before it manages windows: wait until it frames a probe window.
+  xmessage -name quillop-wm-probe probe >/dev/null 2>&1 &
+  local probe=$!
+  e2e_wait_for 10 sh -c 'xprop -name quillop-wm-probe WM_STATE | grep -q "window state"' ||
+    e2e_fail "openbox does not manage windows"
+  kill "$probe" 2>/dev/null
+  wait "$probe" 2>/dev/null
   if [ "${1:-}" = tray ]; then
     trayer --edge top --align right --widthtype request --height 32 --transparent false \
       >"$E2E_TMP/trayer.log" 2>&1 &
