@@ -1,6 +1,6 @@
 #pragma once
-// The main window outputs of the command-line pick: it shows nothing while the engine runs
-// and keeps the status text, which after a failed pick is the report to print.
+// The main window outputs of the command-line pick: nothing is shown while the engine runs;
+// the command prints the engine's report or the tagline itself afterwards.
 
 #include <string>
 #include <vector>
@@ -11,9 +11,7 @@ namespace quillop::cli {
 
 class ConsoleOutputs final : public MainWindowOutputs {
  public:
-  const std::string& Status() const { return status_; }
-
-  void SetLastTagline(const std::string& text) override { status_ = text; }
+  void SetLastTagline(const std::string&) override {}
   void ClearLastResultMemo() override {}
   void SetLastResultMemoText(const std::string&) override {}
   void ClearSourceMemo() override {}
@@ -30,9 +28,6 @@ class ConsoleOutputs final : public MainWindowOutputs {
   void ShowMainWindow() override {}
   void Beep() override {}
   void InformationBox(const std::string&) override {}
-
- private:
-  std::string status_;
 };
 
 }  // namespace quillop::cli

@@ -80,11 +80,14 @@ int Pick(const PickOptions& options, ProgramSettings& settings, OutputFile& out,
     case PickOutcome::kNoTaglines:
       return Failed(err, kNoTaglineInFile);
     case PickOutcome::kFailed:
-      return Failed(err, outputs.Status());
+      return Failed(err, engine.LastReport());
     case PickOutcome::kWritten:
       break;
   }
-  if (options.mode == PickMode::kRandom && !toOut) out.Write(engine.LastPicked() + "\n");
+  if (options.mode == PickMode::kRandom && !toOut) {
+    out.Write(engine.LastPicked());
+    out.Write("\n");
+  }
   return kExitDone;
 }
 

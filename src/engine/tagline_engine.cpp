@@ -30,6 +30,7 @@ TaglineEngine::TaglineEngine(ProgramSettings& settings, MainWindowOutputs& outpu
     : settings_(settings), outputs_(outputs), clock_(clock) {}
 
 void TaglineEngine::ReportStatus(const std::string& text) {
+  lastReport_ = text;
   outputs_.ClearLastResultMemo();
   outputs_.SetLastTagline(text);
   outputs_.SetLastResultMemoText(text);

@@ -71,6 +71,8 @@ class TaglineEngine {
   // The tagline PickTagline chose last (empty before the first pick); for callers that
   // echo it, such as the command-line pick.
   const std::string& LastPicked() const { return lastPicked_; }
+  // The text of the last ReportStatus, for callers that print it.
+  const std::string& LastReport() const { return lastReport_; }
 
  private:
   // The random tagline, or the outcome that ends the pick before writing.
@@ -86,6 +88,7 @@ class TaglineEngine {
   MainWindowOutputs& outputs_;
   const Clock& clock_;
   std::string lastPicked_;
+  std::string lastReport_;
 };
 
 }  // namespace quillop

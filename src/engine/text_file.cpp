@@ -41,6 +41,8 @@ std::string LoadTextNormalized(const std::string& path) {
   auto file = InputFile::Open(path);
   if (!file) throw MakeIoError("Cannot open", path, errno);
   std::string text;
+  // At least the file's size; only lone CRs and LFs make it longer.
+  text.reserve(static_cast<std::size_t>(file->Identity().size));
   std::string piece(64 * 1024, '\0');
   bool pendingCr = false;
   while (const std::size_t got = file->Read(piece.data(), piece.size())) {
