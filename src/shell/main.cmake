@@ -15,8 +15,11 @@ add_library(quillop_shell STATIC
   tray_form.h
 )
 target_include_directories(quillop_shell PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_compile_definitions(quillop_shell PRIVATE
-  QUILLOP_CONTACT_ADDRESS="${QUILLOP_CONTACT_ADDRESS}")
 target_link_libraries(quillop_shell
-  PUBLIC quillop_engine quillop_settings quillop_platform quillop_components Qt6::Widgets
+  PUBLIC quillop_engine quillop_settings quillop_platform quillop_components quillop_edit
+         Qt6::Widgets
   PRIVATE quillop_warnings)
+
+add_executable(quillop program.cpp)
+target_link_libraries(quillop PRIVATE quillop_shell quillop_platform_x11 quillop_resources
+                      quillop_warnings)

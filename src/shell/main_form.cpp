@@ -22,6 +22,7 @@
 
 #include "engine/text_file.h"
 #include "platform/qt/text_codec.h"
+#include "shell/edit_form.h"
 #include "shell/main_form_list_model.h"
 #include "shell/main_form_memo.h"
 #include "shell/main_form_style.h"
@@ -53,11 +54,12 @@ void SetMemoFont(QPlainTextEdit* memo, const QFont& font, const QColor& color) {
 
 }  // namespace
 
-TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm,
-                     std::string programFile)
+TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform,
+                     platform::CursorTable& cursors, TTrayForm& trayForm, std::string programFile)
     : PrevInst(platform),
       settings_(settings),
       platform_(platform),
+      cursors_(cursors),
       trayForm_(trayForm),
       programFile_(std::move(programFile)),
       engine_(settings, *this, platform.clock) {
@@ -137,7 +139,7 @@ void TMainForm::FormCreate() {
   const QString version = platform::DecodeBytes(kVersionText);
   setWindowTitle(version);
   Label9->setText(version);
-  // The mail link's subject joins here with that component.
+  Mailit->SetMailSubject(kVersionText);
 
   LoadSettings(settings_, programFile_);
   DestinationFilenameBox->setText(platform::DecodeBytes(settings_.Destination));
@@ -314,7 +316,7 @@ void TMainForm::SaveButtonClick() {
 void TMainForm::Button8Click() { ReadSourcefile(); }
 
 void TMainForm::Button9Click() {
-  // Opening the tagline editor joins here with that window.
+  if (editForm_) editForm_->Open();
 }
 
 void TMainForm::Button10Click() { ReadTaglines(); }

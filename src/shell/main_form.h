@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "components/Mailit.h"
 #include "components/PrevInst.h"
 #include "engine/main_window_outputs.h"
 #include "engine/tagline_engine.h"
+#include "platform/cursor_table.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "settings/program_settings.h"
@@ -45,9 +47,9 @@ inline constexpr const char* kSourceSaved = "Source file saved !";
 
 class TMainForm final : public QWidget, public MainWindowOutputs {
  public:
-  // trayForm must outlive this window; programFile locates the settings file.
-  TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm,
-            std::string programFile);
+  // trayForm and cursors must outlive this window; programFile locates the settings file.
+  TMainForm(ProgramSettings& settings, platform::Platform& platform, platform::CursorTable& cursors,
+            TTrayForm& trayForm, std::string programFile);
   ~TMainForm() override;
 
   // The start-up steps; the creator runs it once, after any window preparation that must
@@ -128,7 +130,7 @@ class TMainForm final : public QWidget, public MainWindowOutputs {
   QLabel* Label9 = nullptr;
   QLabel* Label10 = nullptr;
   QLabel* Label11 = nullptr;
-  QWidget* Mailit = nullptr;
+  TMailit* Mailit = nullptr;
   QFrame* PanelClickClose = nullptr;
   QLabel* Label13 = nullptr;
   QLabel* Label14 = nullptr;
@@ -191,6 +193,7 @@ class TMainForm final : public QWidget, public MainWindowOutputs {
 
   ProgramSettings& settings_;
   platform::Platform& platform_;
+  platform::CursorTable& cursors_;
   TTrayForm& trayForm_;
   std::string programFile_;
   TaglineEngine engine_;

@@ -14,13 +14,11 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "components/about_mail_link.h"
+#include "components/about_texts.h"
 #include "shell/main_form.h"
 #include "shell/main_form_list_model.h"
 #include "shell/main_form_style.h"
-
-#ifndef QUILLOP_CONTACT_ADDRESS
-#define QUILLOP_CONTACT_ADDRESS "quillop@example.org"
-#endif
 
 namespace quillop {
 namespace {
@@ -157,27 +155,15 @@ void TMainForm::BuildPickPage() {
   Label9 = MakeFixedLabel(Panel2, "Label9", "Quillop", {8, 4, 377, 13});
   Label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetTextColor(Label9, kMaroon);
-  Label10 = MakeFixedLabel(Panel2, "Label10",
-                           "Copyright (C) 1999-2025 the Quillop authors. All rights reserved.",
-                           {8, 18, 377, 13});
+  Label10 = MakeFixedLabel(Panel2, "Label10", kAboutRightsNotice, {8, 18, 377, 13});
   Label10->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   // The credit line ends where the mail link begins, so the two read as one line.
-  Label11 =
-      MakeFixedLabel(Panel2, "Label11", "Written by the Quillop team. Mail to ", {44, 32, 197, 13});
+  Label11 = MakeFixedLabel(Panel2, "Label11", kAboutCreditLine, {44, 32, 197, 13});
+  Label11->setText(Label11->text() + QLatin1Char(' '));
   Label11->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-  // Stand-in for the mail link label until that component joins.
-  auto* mailit = Make<QLabel>(Panel2, "Mailit");
-  mailit->setTextFormat(Qt::PlainText);
-  mailit->setText(QStringLiteral(QUILLOP_CONTACT_ADDRESS));
-  mailit->setGeometry(242, 32, 113, 14);
-  QFont arial;
-  arial.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-  arial.setPixelSize(11);
-  mailit->setFont(arial);
-  SetTextColor(mailit, kNavy);
-  mailit->setToolTip(QStringLiteral("Click here to send the author an e-mail"));
-  Mailit = mailit;
+  Mailit = new TMailit(platform_, cursors_, Panel2);
+  ConfigureAboutMailLink(*Mailit);
 
   // Last control of the page, so while shown it lies over the buttons and their labels.
   PanelClickClose = MakePanel(page, "PanelClickClose", {5, 9, 393, 52});

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_cursor_table.h"
 #include "fakes/fake_platform.h"
+#include "shell/edit_form.h"
 #include "shell/main_form.h"
 #include "shell/tray_form.h"
 
@@ -57,12 +59,17 @@ class ShellTest : public ::testing::Test {
   void CreateWindows(bool runFormCreate = true) {
     tray = std::make_unique<TTrayForm>(settings, fake.platform, QIcon());
     tray->FormCreate();
-    form = std::make_unique<TMainForm>(settings, fake.platform, *tray, Path("quillop"));
+    form = std::make_unique<TMainForm>(settings, fake.platform, cursors, *tray, Path("quillop"));
     if (runFormCreate) {
       platform::Dispatch(fake.app, [this] { form->FormCreate(); });
     }
+    edit = std::make_unique<TEditForm>(settings, fake.platform, form.get(),
+                                       [this] { form->ReadTaglines(); });
+    form->SetEditForm(edit.get());
   }
+  // In the reverse order of their creation, as the program ends.
   void DestroyWindows() {
+    edit.reset();
     form.reset();
     tray.reset();
   }
@@ -96,9 +103,11 @@ class ShellTest : public ::testing::Test {
   }
 
   fakes::FakePlatform fake;
+  fakes::FakeCursorTable cursors;
   ProgramSettings settings;
   std::unique_ptr<TTrayForm> tray;
   std::unique_ptr<TMainForm> form;
+  std::unique_ptr<TEditForm> edit;
 
  private:
   QTemporaryDir dir_;

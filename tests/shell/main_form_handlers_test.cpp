@@ -557,5 +557,22 @@ TEST_F(MainFormHandlersTest, ManualPickWithoutEntryOrSelectionSaysSo) {
   EXPECT_FALSE(Exists("dest.txt"));
 }
 
+TEST_F(MainFormHandlersTest, EditButtonOpensTheEditorWhichRebuildsTheListOnExit) {
+  WriteFile("tags.txt", "a\r\nb\r\n");
+  settings.Tagfile = Path("tags.txt");
+  ASSERT_EQ(ListCount(), 0);
+
+  Click(form->Button9);
+
+  EXPECT_TRUE(edit->isVisible());
+  EXPECT_FALSE(form->isEnabled());
+  EXPECT_EQ(edit->MemoField->toPlainText().toStdString(), "a\nb\n");
+
+  fake.boxes.answers = {false};
+  edit->Exit1Click();
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_EQ(ListCount(), 2);
+}
+
 }  // namespace
 }  // namespace quillop::testing

@@ -58,10 +58,11 @@ const ControlRow kControls[] = {
     {"Label9", "QLabel", "Panel2", {8, 4, 377, 13}, "Quillop", nullptr},
     {"Label10", "QLabel", "Panel2", {8, 18, 377, 13}, nullptr, nullptr},
     {"Label11", "QLabel", "Panel2", {44, 32, 197, 13}, nullptr, nullptr},
+    // The mail link sizes itself to its address.
     {"Mailit",
-     "QLabel",
+     "quillop::TMailit",
      "Panel2",
-     {242, 32, 113, 14},
+     {242, 32, kAutoSize, 0},
      nullptr,
      "Click here to send the author an e-mail"},
     {"PanelClickClose", "QFrame", "TabSheet1", {5, 9, 393, 52}, nullptr, nullptr},

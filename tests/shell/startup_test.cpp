@@ -127,6 +127,7 @@ TEST_F(StartupTest, LoadedSettingsAreShownInTheWindow) {
 
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Quillop 1.60\u00df1"));
   EXPECT_EQ(form->Label9->text(), QString::fromUtf8("Quillop 1.60\u00df1"));
+  EXPECT_EQ(form->Mailit->MailSubject(), kVersionText);
   EXPECT_EQ(form->TagfileFilenameBox->text().toStdString(), Path("tags.txt"));
   EXPECT_EQ(form->SourceFilenameBox->text().toStdString(), Path("source.txt"));
   EXPECT_EQ(form->DestinationFilenameBox->text().toStdString(), Path("dest.txt"));

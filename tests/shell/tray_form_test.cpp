@@ -185,7 +185,8 @@ TEST_F(TrayFormTest, DestructionSavesTheSettingsWithTheMainWindowsLastPosition) 
   StartMinimized({"Time=15"});
   form->move(123, 45);
   settings.Time = 30;
-  form.reset();  // the main window goes first and keeps its last position
+  edit.reset();
+  form.reset();  // the main window goes before the tray window and keeps its last position
   EXPECT_EQ(tray->MainWindowPosition.X, 123);
   EXPECT_EQ(tray->MainWindowPosition.Y, 45);
   const std::size_t notifications = fake.notificationArea.calls.size();

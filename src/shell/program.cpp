@@ -1,0 +1,100 @@
+// The program: the application object, the three windows in their order, the message loop,
+// and the shut-down that destroys the windows in reverse order (the tray window saves the
+// settings as it goes).
+
+#include <QIcon>
+#include <QString>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+
+#include "platform/qt/keep_off_taskbar.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_cursor_table.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/x11/activation_filter.h"
+#include "platform/x11/window_class.h"
+#include "platform/x11/x11_windows.h"
+#include "settings/program_settings.h"
+#include "shell/edit_form.h"
+#include "shell/main_form.h"
+#include "shell/tray_form.h"
+
+using namespace quillop;
+
+namespace {
+
+constexpr int kNoDisplayExitCode = 3;
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/quillop/icon-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
+// Another copy asked this one to come forward: show, restore and raise the window that was
+// active last, or the main window.
+void ComeForward(QWidget* lastActive, TTrayForm& trayForm, TMainForm& mainForm) {
+  QWidget* target = lastActive && lastActive != &trayForm ? lastActive : &mainForm;
+  if (target == &mainForm) mainForm.ShowMainWindow();
+  if (target->isMinimized()) {
+    target->showNormal();
+  } else {
+    target->show();
+  }
+  target->raise();
+  target->activateWindow();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!platform::QtApplication::DisplayAvailable()) {
+    std::cerr << "quillop: no X display to show the program on (is DISPLAY set?).\n"
+                 "To pick a tagline without a desktop, use quillop-pick.\n";
+    return kNoDisplayExitCode;
+  }
+
+  platform::QtApplication app(argc, argv);
+  // The application window gets a window class of its own, so other copies find it and
+  // nothing else of ours.
+  platform::QtPlatform qt(app, std::make_unique<platform::X11Windows>(), [](WId window) {
+    platform::SetWindowClass(static_cast<std::uint32_t>(window), "quillop", "TApplication");
+  });
+  platform::Platform& platform = qt.Get();
+  platform.app.SetTitle("Quillop");
+  platform::QtCursorTable cursors;
+  ProgramSettings settings;
+  const QIcon icon = ProgramIcon();
+
+  auto trayForm = std::make_unique<TTrayForm>(settings, platform,
+                                              QIcon(QStringLiteral(":/quillop/icon-32.png")));
+  trayForm->setWindowIcon(icon);
+  platform::Dispatch(platform.app, [&] { trayForm->FormCreate(); });
+
+  auto mainForm =
+      std::make_unique<TMainForm>(settings, platform, cursors, *trayForm, ProgramFileName());
+  mainForm->setWindowIcon(icon);
+  platform::KeepOffTaskbar(*mainForm);
+  platform::Dispatch(platform.app, [&] { mainForm->FormCreate(); });
+
+  auto editForm = std::make_unique<TEditForm>(settings, platform, mainForm.get(),
+                                              [&] { mainForm->ReadTaglines(); });
+  editForm->setWindowIcon(icon);
+  platform::KeepOffTaskbar(*editForm);
+  mainForm->SetEditForm(editForm.get());
+
+  platform::ActivationFilter activation(
+      [&] { ComeForward(qt.App().LastActiveWindow(), *trayForm, *mainForm); });
+  app.installNativeEventFilter(&activation);
+
+  platform::QtApplication::exec();
+
+  app.removeNativeEventFilter(&activation);
+  editForm.reset();
+  mainForm.reset();
+  trayForm.reset();
+  return 0;
+}
