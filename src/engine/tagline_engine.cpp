@@ -150,6 +150,7 @@ bool TaglineEngine::WriteDestination(const std::string& tagline) {
   if (settings_.Source.empty()) return Fail(kSourceNotOpened);
   auto destination = OutputFile::OpenKeeping(settings_.Destination);
   if (!destination) return Fail(kDestinationNotCreated);
+  if (!CheckNotTagfile(*destination)) return false;
   {
     auto source = InputFile::Open(settings_.Source);
     if (!source) {
@@ -181,6 +182,14 @@ bool TaglineEngine::WriteDestinationInto(const std::string& tagline, OutputFile&
 bool TaglineEngine::CheckDistinct(const InputFile& source, const OutputFile& destination) {
   if (!source.Identity().SameFileAs(destination.Identity())) return true;
   return Fail(kSameSourceAndDestination);
+}
+
+// A destination that is the tagline file would be emptied by every pick, losing the taglines.
+bool TaglineEngine::CheckNotTagfile(const OutputFile& destination) {
+  if (settings_.Tagfile.empty()) return true;
+  const auto tagfile = InputFile::Open(settings_.Tagfile);
+  if (!tagfile || !tagfile->Identity().SameFileAs(destination.Identity())) return true;
+  return Fail(kDestinationIsTagfile);
 }
 
 void TaglineEngine::ExpandTemplate(InputFile& source, const std::string& tagline,

@@ -21,6 +21,8 @@ inline constexpr const char* kSourceNotOpened = "ERROR: Source file could not be
 inline constexpr const char* kFilesNotDefined = "ERROR: One or more files not defined !";
 inline constexpr const char* kSameSourceAndDestination =
     "ERROR: Source and destination are the same file !";
+inline constexpr const char* kDestinationIsTagfile =
+    "ERROR: Destination is the file with taglines !";
 inline constexpr const char* kTaglinesChanged =
     "ERROR: File with taglines changed during the pick !";
 inline constexpr const char* kNoTaglinesAvailable = "No taglines available !";
@@ -80,6 +82,7 @@ class TaglineEngine {
   // Clears the list and its hint and refills it; false when the file did not open.
   bool RefillTaglineList(std::size_t& listed);
   bool CheckDistinct(const InputFile& source, const OutputFile& destination);
+  bool CheckNotTagfile(const OutputFile& destination);
   void ExpandTemplate(InputFile& source, const std::string& tagline, OutputFile& destination);
   void ShowPicked(const std::string& tagline);
   bool Fail(const std::string& text);

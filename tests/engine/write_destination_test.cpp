@@ -119,6 +119,22 @@ TEST_F(EngineTest, SameFileUnderAnyNameIsNeverEmptied) {
   }
 }
 
+TEST_F(EngineTest, TaglineFileIsNeverUsedAsDestination) {
+  const std::string taglines = "one\r\ntwo\r\n";
+  SetTagfile(taglines);
+  SetSource("-- \r\n%TAG%\r\n");
+  std::filesystem::create_symlink(settings.Tagfile, dir.Path() / "tag-link.txt");
+  for (const std::string& name : {settings.Tagfile, dir.File("tag-link.txt")}) {
+    SCOPED_TRACE(name);
+    settings.Destination = name;
+    outputs.calls.clear();
+    EXPECT_FALSE(engine.WriteDestination("t"));
+    EXPECT_EQ(outputs.calls, ReportCalls(kDestinationIsTagfile));
+    EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
+    EXPECT_EQ(ReadBytes(settings.Tagfile), taglines);
+  }
+}
+
 TEST_F(EngineTest, StreamThatIsTheSourceIsRefused) {
   SetSource("%TAG%\r\n");
   auto stream = OutputFile::OpenKeeping(settings.Source);
