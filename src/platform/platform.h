@@ -4,6 +4,7 @@
 
 #include "engine/clock.h"
 #include "platform/application.h"
+#include "platform/cursor_table.h"
 #include "platform/dialogs.h"
 #include "platform/message_boxes.h"
 #include "platform/message_windows.h"
@@ -23,6 +24,7 @@ struct Platform {
   Dialogs& dialogs;
   Shell& shell;
   Windows& windows;
+  CursorTable& cursors;
   const Clock& clock;
 };
 

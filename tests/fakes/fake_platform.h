@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_cursor_table.h"
 #include "platform/platform.h"
 #include "platform/popup_menu.h"
 
@@ -348,8 +349,9 @@ struct FakePlatform {
   FakeDialogs dialogs{log};
   FakeShell shell{log};
   FakeWindows windows{log};
+  FakeCursorTable cursors;
   Platform platform{app, messageWindows, notificationArea, timers, boxes,
-                    dialogs, shell, windows, clock};
+                    dialogs, shell, windows, cursors, clock};
 };
 
 }  // namespace quillop::fakes

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_application_object.h"
+#include "platform/qt/qt_cursor_table.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_message_windows.h"
@@ -44,6 +45,7 @@ class QtPlatform {
   QtDialogs dialogs_;
   QtShell shell_;
   std::unique_ptr<Windows> windows_;
+  QtCursorTable cursors_;
   SystemClock clock_;
   Platform platform_;
 };
