@@ -50,16 +50,22 @@ tray_icon_window() {
   xdotool search --onlyvisible --class '^quillop$' 2>/dev/null | head -n1
 }
 
+menu_is_open() {
+  [ "$(xdotool search --onlyvisible --class '^quillop$' | wc -l)" -gt "$1" ]
+}
+
+# Right-clicks the tray icon until its menu opens (the icon may still be docking).
 open_tray_menu() {
-  local icon x y w h
-  icon=$(tray_icon_window)
-  [ -n "$icon" ] || e2e_fail "no tray icon"
-  eval "$(xdotool getwindowgeometry --shell "$icon")"
-  local before
-  before=$(xdotool search --onlyvisible --class '^quillop$' | wc -l)
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
-  e2e_wait_for 5 sh -c "[ \$(xdotool search --onlyvisible --class '^quillop$' | wc -l) -gt $before ]" ||
-    e2e_fail "the tray menu did not open"
+  local icon before attempt
+  for attempt in 1 2 3 4 5; do
+    icon=$(tray_icon_window)
+    [ -n "$icon" ] || e2e_fail "no tray icon"
+    eval "$(xdotool getwindowgeometry --shell "$icon")"
+    before=$(xdotool search --onlyvisible --class '^quillop$' | wc -l)
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+    e2e_wait_for 3 menu_is_open "$before" && return 0
+  done
+  e2e_fail "the tray menu did not open"
 }
 
 scenario_closeafterpick() {

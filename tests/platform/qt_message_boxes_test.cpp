@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -107,6 +108,16 @@ TEST_F(QtMessageBoxesTest, TextsAreDecodedPlainAndBreakAtCarriageReturns) {
     boxes_.InformationBox(c.bytes);
     EXPECT_TRUE(shown);
   }
+}
+
+TEST_F(QtMessageBoxesTest, CtrlCCopiesCaptionAndText) {
+  QApplication::clipboard()->clear();
+  WhenModal<QMessageBox>([](QMessageBox* box) {
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    box->buttons().first()->click();
+  });
+  boxes_.ErrorBox("Unable to write to /x/quillop.ini.");
+  EXPECT_EQ(QApplication::clipboard()->text(), "Quillop\nUnable to write to /x/quillop.ini.\n");
 }
 
 TEST_F(QtMessageBoxesTest, ConfirmationIsYesOnlyForYes) {

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_message_boxes.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,6 +18,15 @@ void Prepare(QMessageBox& box, QMessageBox::Icon icon, const std::string& captio
   box.setWindowTitle(DecodeBytes(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(BoxText(text));
+  // Ctrl+C copies the caption and the text, so a user can paste an error into a report.
+  auto* copy = new QAction(&box);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(copy, &QAction::triggered, &box, [&box] {
+    QApplication::clipboard()->setText(box.windowTitle() + QLatin1Char('\n') + box.text() +
+                                       QLatin1Char('\n'));
+  });
+  box.addAction(copy);
 }
 
 void ShowOkBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
