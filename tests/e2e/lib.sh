@@ -68,8 +68,8 @@ e2e_start_display() {
   local probe=$!
   e2e_wait_for 10 sh -c 'xprop -name quillop-wm-probe WM_STATE | grep -q "window state"' ||
     e2e_fail "openbox does not manage windows"
-  kill "$probe" 2>/dev/null
-  wait "$probe" 2>/dev/null
+  kill "$probe" 2>/dev/null || true
+  wait "$probe" 2>/dev/null || true
   if [ "${1:-}" = tray ]; then
     trayer --edge top --align right --widthtype request --height 32 --transparent false \
       >"$E2E_TMP/trayer.log" 2>&1 &
