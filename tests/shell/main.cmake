@@ -8,3 +8,10 @@ add_executable(quillop_shell_tests
 target_link_libraries(quillop_shell_tests PRIVATE quillop_shell quillop_widget_test_main
                       quillop_fakes quillop_warnings)
 gtest_discover_tests(quillop_shell_tests PROPERTIES LABELS widget DISCOVERY_TIMEOUT 60)
+
+# Without a display the program says where to turn instead and ends with exit code 3.
+add_test(NAME quillop_without_display
+         COMMAND sh -c "out=$(\"$0\" 2>&1); rc=$?; echo \"$out\"; [ $rc -eq 3 ] && echo \"$out\" | grep -q quillop-pick"
+                 $<TARGET_FILE:quillop>)
+set_tests_properties(quillop_without_display PROPERTIES
+  LABELS widget ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=;QT_QPA_PLATFORM=xcb")

@@ -1,0 +1,158 @@
+// Refresh (Button10Click → ReadTaglines) of a 40000-line tagline file in the real main window
+// on the offscreen platform: the list filled with its first 32000 taglines, the count label
+// and the warning set, and the window repainted. Beside it, the engine's read of the same file
+// into outputs that do nothing. Wall-clock time: the file comes from the page cache.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/tagline_engine.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_cursor_table.h"
+#include "platform/qt/qt_platform.h"
+#include "shell/main_form.h"
+#include "shell/tray_form.h"
+
+namespace quillop {
+namespace {
+
+constexpr int kTaglines = 40000;
+
+class NullOutputs final : public MainWindowOutputs {
+ public:
+  void SetLastTagline(const std::string&) override {}
+  void ClearLastResultMemo() override {}
+  void SetLastResultMemoText(const std::string&) override {}
+  void ClearSourceMemo() override {}
+  void AddSourceMemoLine(const std::string&) override {}
+  void ClearTaglineList() override { entries = 0; }
+  void AddTaglines(std::vector<std::string> list) override { entries += list.size(); }
+  int TaglineListCount() const override { return static_cast<int>(entries); }
+  int TaglineListSelection() const override { return -1; }
+  std::string TaglineListEntry(int) const override { return {}; }
+  void SetTaglineListHint(const std::string&) override {}
+  void SetNumberOfTagsLabel(const std::string&) override {}
+  void SetWarning32000Visible(bool) override {}
+  void SetTrayToolTip(const std::string&) override {}
+  void ShowMainWindow() override {}
+  void Beep() override {}
+  void InformationBox(const std::string&) override {}
+
+  std::size_t entries = 0;
+};
+
+// A scratch folder with the tagline file, removed at the end of the run.
+class Workspace {
+ public:
+  Workspace() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quillop-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) dir_ = pattern;
+    std::ofstream out(TagFile(), std::ios::binary);
+    for (int i = 1; i <= kTaglines; ++i) {
+      out << "Tagline number " << i << ": a sentence of ordinary length to read.\r\n";
+    }
+  }
+  ~Workspace() {
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  std::string TagFile() const { return (dir_ / "tags.txt").string(); }
+  std::string ProgramFile() const { return (dir_ / "quillop").string(); }
+  std::string IniFile() const { return (dir_ / "quillop.ini").string(); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+Workspace* workspace = nullptr;
+platform::QtPlatform* qtPlatform = nullptr;
+
+void BM_RefreshInMainWindow(benchmark::State& state) {
+  platform::Platform& platform = qtPlatform->Get();
+  platform::QtCursorTable cursors;
+  ProgramSettings settings;
+  settings.Tagfile = workspace->TagFile();
+  settings.IniFileName = workspace->IniFile();  // the tray window saves there at its end
+  TTrayForm tray(settings, platform, QIcon());
+  TMainForm form(settings, platform, cursors, tray, workspace->ProgramFile());
+  form.Timer1().SetEnabled(false);
+  form.PageControl1->setCurrentWidget(form.TabSheet4);
+  form.ShowMainWindow();
+  QCoreApplication::processEvents();
+
+  for (auto _ : state) {
+    form.Button10->click();
+    QCoreApplication::processEvents();  // layout and paint of the refilled list
+  }
+
+  if (form.ListBoxManual->model()->rowCount() != kTaglineListCap ||
+      form.NumberOfTagsLabel->text() != QStringLiteral("Total taglines:32000") ||
+      !form.Warning32000->isVisible()) {
+    state.SkipWithError("the refresh did not fill the window");
+  }
+}
+BENCHMARK(BM_RefreshInMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+
+void BM_EngineReadTaglines(benchmark::State& state) {
+  ProgramSettings settings;
+  settings.Tagfile = workspace->TagFile();
+  NullOutputs outputs;
+  SystemClock clock;
+  TaglineEngine engine(settings, outputs, clock);
+  for (auto _ : state) {
+    engine.ReadTaglines();
+  }
+  if (outputs.entries != static_cast<std::size_t>(kTaglineListCap)) {
+    state.SkipWithError("the engine did not list 32000 taglines");
+  }
+}
+BENCHMARK(BM_EngineReadTaglines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+
+}  // namespace
+}  // namespace quillop
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::string runtime = (std::filesystem::temp_directory_path() / "quillop-bench-rt-XXXXXX");
+  const bool haveRuntime = ::mkdtemp(runtime.data()) != nullptr;
+  if (haveRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+  int status = 0;
+  {
+    quillop::platform::QtApplication app(argc, argv);
+    quillop::platform::QtPlatform qt(app);
+    quillop::Workspace workspace;
+    quillop::workspace = &workspace;
+    quillop::qtPlatform = &qt;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+      status = 1;
+    } else {
+      benchmark::RunSpecifiedBenchmarks();
+      benchmark::Shutdown();
+    }
+  }
+  if (haveRuntime) {
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime, ignored);
+  }
+  return status;
+}
