@@ -202,6 +202,22 @@ TEST_F(TrayFormTest, DestructionSavesTheSettingsWithTheMainWindowsLastPosition) 
   EXPECT_TRUE(fake.app.errors.empty());
 }
 
+TEST_F(TrayFormTest, MenuAndIconDoNothingOnceTheMainWindowIsGone) {
+  // While the end's error box is open the icon still answers; the main window is gone then.
+  StartMinimized();
+  edit.reset();
+  form.reset();
+  for (QAction* item : {tray->Quillop1, tray->Quillopmanual1, tray->Restore1, tray->Settings1}) {
+    SCOPED_TRACE(item->objectName().toStdString());
+    item->trigger();
+  }
+  SendToIcon(platform::WM_LBUTTONDBLCLK);
+  EXPECT_EQ(fake.app.terminateRequests, 0);
+  EXPECT_TRUE(fake.app.errors.empty());
+  tray->Exit1->trigger();
+  EXPECT_EQ(fake.app.terminateRequests, 1);
+}
+
 TEST_F(TrayFormTest, FailedSaveIsShownAndTheEndGoesOn) {
   StartMinimized();
   settings.IniFileName = Path("missing/quillop.ini");
