@@ -7,6 +7,7 @@ add_library(quillop_shell STATIC
   main_form_list_model.h
   main_form_memo.cpp
   main_form_memo.h
+  main_form_outputs.cpp
   main_form_style.cpp
   main_form_style.h
   qt_popup_menu.cpp
