@@ -55,18 +55,18 @@ e2e_start_display() {
   exec {dfd}>"$fdfile"
   Xvfb -displayfd "$dfd" -screen 0 1024x768x24 -nolisten tcp -ac >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
-  e2e_wait_for 10 test -s "$fdfile" || e2e_fail "Xvfb did not start"
+  e2e_wait_for 30 test -s "$fdfile" || e2e_fail "Xvfb did not start"
   exec {dfd}>&-
   export DISPLAY=":$(head -n1 "$fdfile")"
-  e2e_wait_for 10 xdpyinfo || e2e_fail "display $DISPLAY does not answer"
+  e2e_wait_for 30 xdpyinfo || e2e_fail "display $DISPLAY does not answer"
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  e2e_wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+  e2e_wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     e2e_fail "openbox did not start"
   # openbox announces itself before it manages windows: wait until it frames a probe window.
   xmessage -name quillop-wm-probe probe >/dev/null 2>&1 &
   local probe=$!
-  e2e_wait_for 10 sh -c 'xprop -name quillop-wm-probe WM_STATE | grep -q "window state"' ||
+  e2e_wait_for 30 sh -c 'xprop -name quillop-wm-probe WM_STATE | grep -q "window state"' ||
     e2e_fail "openbox does not manage windows"
   kill "$probe" 2>/dev/null || true
   wait "$probe" 2>/dev/null || true
@@ -74,7 +74,7 @@ e2e_start_display() {
     trayer --edge top --align right --widthtype request --height 32 --transparent false \
       >"$E2E_TMP/trayer.log" 2>&1 &
     E2E_PIDS+=($!)
-    e2e_wait_for 10 sh -c 'xdotool search --class "^trayer$"' || e2e_fail "trayer did not start"
+    e2e_wait_for 30 sh -c 'xdotool search --class "^trayer$"' || e2e_fail "trayer did not start"
   fi
   export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
