@@ -22,7 +22,6 @@
 
 #include "engine/tagline_engine.h"
 #include "platform/qt/qt_application.h"
-#include "platform/qt/qt_cursor_table.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/main_form.h"
 #include "shell/tray_form.h"
@@ -87,12 +86,11 @@ platform::QtPlatform* qtPlatform = nullptr;
 
 void BM_RefreshInMainWindow(benchmark::State& state) {
   platform::Platform& platform = qtPlatform->Get();
-  platform::QtCursorTable cursors;
   ProgramSettings settings;
   settings.Tagfile = workspace->TagFile();
   settings.IniFileName = workspace->IniFile();  // the tray window saves there at its end
   TTrayForm tray(settings, platform, QIcon());
-  TMainForm form(settings, platform, cursors, tray, workspace->ProgramFile());
+  TMainForm form(settings, platform, tray, workspace->ProgramFile());
   form.Timer1().SetEnabled(false);
   form.PageControl1->setCurrentWidget(form.TabSheet4);
   form.ShowMainWindow();

@@ -48,14 +48,19 @@ void SetMemoFont(QPlainTextEdit* memo, const QFont& font, const QColor& color) {
   memo->setPalette(p);
 }
 
+// A file name box shows the start of the path, as a read-only name box should.
+void ShowFileName(QLineEdit& box, const std::string& name) {
+  box.setText(platform::DecodeBytes(name));
+  box.setCursorPosition(0);
+}
+
 }  // namespace
 
-TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform,
-                     platform::CursorTable& cursors, TTrayForm& trayForm, std::string programFile)
+TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm,
+                     std::string programFile)
     : PrevInst(platform),
       settings_(settings),
       platform_(platform),
-      cursors_(cursors),
       trayForm_(trayForm),
       programFile_(std::move(programFile)),
       engine_(settings, *this, platform.clock) {
@@ -138,15 +143,15 @@ void TMainForm::FormCreate() {
   Mailit->SetMailSubject(kVersionText);
 
   LoadSettings(settings_, programFile_);
-  DestinationFilenameBox->setText(platform::DecodeBytes(settings_.Destination));
-  SourceFilenameBox->setText(platform::DecodeBytes(settings_.Source));
+  ShowFileName(*DestinationFilenameBox, settings_.Destination);
+  ShowFileName(*SourceFilenameBox, settings_.Source);
   platform::Font memoFont;
   memoFont.Name = settings_.FontName;
   memoFont.Height = 0;
   memoFont.Size = settings_.FontSize;
   SetMemoFont(SourceMemo, ToQFont(memoFont), {});
   SetMemoFont(LastResultMemo, ToQFont(memoFont), {});
-  TagfileFilenameBox->setText(platform::DecodeBytes(settings_.Tagfile));
+  ShowFileName(*TagfileFilenameBox, settings_.Tagfile);
   SwitchTimeBox->setCurrentIndex(ItemForMinutes(settings_.Time));
   CloseAfterPickBox->setChecked(settings_.CloseAfterPick);
   OneInstanceBox->setChecked(settings_.OneInstance);
@@ -235,7 +240,7 @@ void TMainForm::Button1Click() {
   request.Options.NoNetworkButton = true;
   if (const std::optional<std::string> chosen = platform_.dialogs.OpenFile(request)) {
     settings_.Tagfile = *chosen;
-    TagfileFilenameBox->setText(platform::DecodeBytes(*chosen));
+    ShowFileName(*TagfileFilenameBox, *chosen);
     ReadTaglines();
   }
   if (!settings_.Tagfile.empty()) CheckNumberOfTags();
@@ -249,7 +254,7 @@ void TMainForm::Button2Click() {
   request.Options.NoNetworkButton = true;
   if (const std::optional<std::string> chosen = platform_.dialogs.OpenFile(request)) {
     settings_.Source = *chosen;
-    SourceFilenameBox->setText(platform::DecodeBytes(*chosen));
+    ShowFileName(*SourceFilenameBox, *chosen);
     ReadSourcefile();
   }
 }
@@ -262,7 +267,7 @@ void TMainForm::Button3Click() {
   request.Options.NoNetworkButton = true;
   if (const std::optional<std::string> chosen = platform_.dialogs.SaveFile(request)) {
     settings_.Destination = *chosen;
-    DestinationFilenameBox->setText(platform::DecodeBytes(*chosen));
+    ShowFileName(*DestinationFilenameBox, *chosen);
   }
 }
 

@@ -47,9 +47,9 @@ inline constexpr const char* kSourceSaved = "Source file saved !";
 
 class TMainForm final : public QWidget, public MainWindowOutputs {
  public:
-  // trayForm and cursors must outlive this window; programFile locates the settings file.
-  TMainForm(ProgramSettings& settings, platform::Platform& platform, platform::CursorTable& cursors,
-            TTrayForm& trayForm, std::string programFile);
+  // trayForm must outlive this window; programFile locates the settings file.
+  TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm,
+            std::string programFile);
   ~TMainForm() override;
 
   // The start-up steps; the creator runs it once, after any window preparation that must
@@ -193,7 +193,6 @@ class TMainForm final : public QWidget, public MainWindowOutputs {
 
   ProgramSettings& settings_;
   platform::Platform& platform_;
-  platform::CursorTable& cursors_;
   TTrayForm& trayForm_;
   std::string programFile_;
   TaglineEngine engine_;

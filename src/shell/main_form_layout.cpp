@@ -162,7 +162,7 @@ void TMainForm::BuildPickPage() {
   Label11->setText(Label11->text() + QLatin1Char(' '));
   Label11->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-  Mailit = new TMailit(platform_, cursors_, Panel2);
+  Mailit = new TMailit(platform_, platform_.cursors, Panel2);
   ConfigureAboutMailLink(*Mailit);
 
   // Last control of the page, so while shown it lies over the buttons and their labels.

@@ -10,7 +10,6 @@
 
 #include "platform/qt/keep_off_taskbar.h"
 #include "platform/qt/qt_application.h"
-#include "platform/qt/qt_cursor_table.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/x11/activation_filter.h"
 #include "platform/x11/window_class.h"
@@ -65,7 +64,6 @@ int main(int argc, char** argv) {
   });
   platform::Platform& platform = qt.Get();
   platform.app.SetTitle("Quillop");
-  platform::QtCursorTable cursors;
   ProgramSettings settings;
   const QIcon icon = ProgramIcon();
 
@@ -74,8 +72,7 @@ int main(int argc, char** argv) {
   trayForm->setWindowIcon(icon);
   platform::Dispatch(platform.app, [&] { trayForm->FormCreate(); });
 
-  auto mainForm =
-      std::make_unique<TMainForm>(settings, platform, cursors, *trayForm, ProgramFileName());
+  auto mainForm = std::make_unique<TMainForm>(settings, platform, *trayForm, ProgramFileName());
   mainForm->setWindowIcon(icon);
   platform::KeepOffTaskbar(*mainForm);
   platform::Dispatch(platform.app, [&] { mainForm->FormCreate(); });

@@ -59,7 +59,7 @@ class ShellTest : public ::testing::Test {
   void CreateWindows(bool runFormCreate = true) {
     tray = std::make_unique<TTrayForm>(settings, fake.platform, QIcon());
     tray->FormCreate();
-    form = std::make_unique<TMainForm>(settings, fake.platform, cursors, *tray, Path("quillop"));
+    form = std::make_unique<TMainForm>(settings, fake.platform, *tray, Path("quillop"));
     if (runFormCreate) {
       platform::Dispatch(fake.app, [this] { form->FormCreate(); });
     }
@@ -103,7 +103,6 @@ class ShellTest : public ::testing::Test {
   }
 
   fakes::FakePlatform fake;
-  fakes::FakeCursorTable cursors;
   ProgramSettings settings;
   std::unique_ptr<TTrayForm> tray;
   std::unique_ptr<TMainForm> form;

@@ -1,8 +1,8 @@
 #include "platform/qt/qt_message_boxes.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -11,6 +11,20 @@
 namespace quillop::platform {
 namespace {
 
+// Ctrl+C copies the caption and the text, so a user can paste an error into a report.
+class CopyableMessageBox final : public QMessageBox {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy)) {
+      QApplication::clipboard()->setText(windowTitle() + QLatin1Char('\n') + text() +
+                                         QLatin1Char('\n'));
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+};
+
 // Texts are plain: a tagline or a file name that looks like markup is shown as typed.
 void Prepare(QMessageBox& box, QMessageBox::Icon icon, const std::string& caption,
              const std::string& text) {
@@ -18,19 +32,10 @@ void Prepare(QMessageBox& box, QMessageBox::Icon icon, const std::string& captio
   box.setWindowTitle(DecodeBytes(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(BoxText(text));
-  // Ctrl+C copies the caption and the text, so a user can paste an error into a report.
-  auto* copy = new QAction(&box);
-  copy->setShortcut(QKeySequence::Copy);
-  copy->setShortcutContext(Qt::WindowShortcut);
-  QObject::connect(copy, &QAction::triggered, &box, [&box] {
-    QApplication::clipboard()->setText(box.windowTitle() + QLatin1Char('\n') + box.text() +
-                                       QLatin1Char('\n'));
-  });
-  box.addAction(copy);
 }
 
 void ShowOkBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
-  QMessageBox box;
+  CopyableMessageBox box;
   Prepare(box, icon, caption, text);
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
@@ -56,7 +61,7 @@ void QtMessageBoxes::InformationBox(const std::string& text) {
 }
 
 bool QtMessageBoxes::ConfirmationBox(const std::string& question) {
-  QMessageBox box;
+  CopyableMessageBox box;
   Prepare(box, QMessageBox::Question, "Confirm", question);
   QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
