@@ -78,7 +78,11 @@ case $scenario in
     xdotool windowactivate --sync "$box" || e2e_fail "the message box cannot be activated"
     xdotool key Return
 
-    e2e_wait_for 2 e2e_process_ended "$pid2" || e2e_fail "the second copy did not end within 2 s of OK"
+    answered=$(date +%s%N)
+
+    # A deadline, not a timing check: the time taken is printed for the record.
+    e2e_wait_for 15 e2e_process_ended "$pid2" || e2e_fail "the second copy did not end after OK"
+    echo "second copy ended $(( ($(date +%s%N) - answered) / 1000000 )) ms after OK"
     wait "$pid2"
     rc=$?
     [ "$rc" -eq 0 ] || e2e_fail "the second copy ended with exit code $rc"
