@@ -15,34 +15,11 @@
 #include <vector>
 
 #include "engine/line_scan.h"
+#include "engine/silent_outputs.h"
 #include "engine/tagline_engine.h"
 
 namespace quillop {
 namespace {
-
-class NullOutputs final : public MainWindowOutputs {
- public:
-  void SetLastTagline(const std::string&) override {}
-  void ClearLastResultMemo() override {}
-  void SetLastResultMemoText(const std::string&) override {}
-  void ClearSourceMemo() override {}
-  void AddSourceMemoLine(const std::string&) override {}
-  void ClearTaglineList() override { entries = 0; }
-  void AddTaglines(std::vector<std::string> list) override { entries += list.size(); }
-  int TaglineListCount() const override { return static_cast<int>(entries); }
-  int TaglineListSelection() const override { return -1; }
-  std::string TaglineListEntry(int) const override { return {}; }
-  void SetTaglineListHint(const std::string&) override {}
-  void SetNumberOfTagsLabel(const std::string& text) override { label = text; }
-  void SetWarning32000Visible(bool) override {}
-  void SetTrayToolTip(const std::string&) override {}
-  void ShowMainWindow() override {}
-  void Beep() override {}
-  void InformationBox(const std::string&) override {}
-
-  std::size_t entries = 0;
-  std::string label;
-};
 
 // Each pick draws from another time of day, so the second reading stops at another line.
 class SteppingClock final : public Clock {
@@ -104,7 +81,7 @@ Workspace& Files() {
 
 struct Bench {
   ProgramSettings settings;
-  NullOutputs outputs;
+  SilentOutputs outputs;
   SteppingClock clock;
   TaglineEngine engine{settings, outputs, clock};
 

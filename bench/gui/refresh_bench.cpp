@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/silent_outputs.h"
 #include "engine/tagline_engine.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_platform.h"
@@ -30,29 +31,6 @@ namespace quillop {
 namespace {
 
 constexpr int kTaglines = 40000;
-
-class NullOutputs final : public MainWindowOutputs {
- public:
-  void SetLastTagline(const std::string&) override {}
-  void ClearLastResultMemo() override {}
-  void SetLastResultMemoText(const std::string&) override {}
-  void ClearSourceMemo() override {}
-  void AddSourceMemoLine(const std::string&) override {}
-  void ClearTaglineList() override { entries = 0; }
-  void AddTaglines(std::vector<std::string> list) override { entries += list.size(); }
-  int TaglineListCount() const override { return static_cast<int>(entries); }
-  int TaglineListSelection() const override { return -1; }
-  std::string TaglineListEntry(int) const override { return {}; }
-  void SetTaglineListHint(const std::string&) override {}
-  void SetNumberOfTagsLabel(const std::string&) override {}
-  void SetWarning32000Visible(bool) override {}
-  void SetTrayToolTip(const std::string&) override {}
-  void ShowMainWindow() override {}
-  void Beep() override {}
-  void InformationBox(const std::string&) override {}
-
-  std::size_t entries = 0;
-};
 
 // A scratch folder with the tagline file, removed at the end of the run.
 class Workspace {
@@ -112,7 +90,7 @@ BENCHMARK(BM_RefreshInMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()-
 void BM_EngineReadTaglines(benchmark::State& state) {
   ProgramSettings settings;
   settings.Tagfile = workspace->TagFile();
-  NullOutputs outputs;
+  SilentOutputs outputs;
   SystemClock clock;
   TaglineEngine engine(settings, outputs, clock);
   for (auto _ : state) {

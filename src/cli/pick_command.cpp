@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/console_outputs.h"
 #include "engine/input_file.h"
 #include "engine/line_reader.h"
+#include "engine/silent_outputs.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
 #include "settings/profile_file.h"
@@ -64,7 +64,8 @@ int List(const ProgramSettings& settings, bool nullSeparated, OutputFile& out, O
 }
 
 int Pick(const PickOptions& options, ProgramSettings& settings, OutputFile& out, OutputFile& err) {
-  ConsoleOutputs outputs;
+  // Nothing is shown while the engine runs; the command prints its report or the tagline.
+  SilentOutputs outputs;
   const SystemClock clock;
   TaglineEngine engine(settings, outputs, clock);
   const bool toOut = settings.Destination == "-";

@@ -350,8 +350,8 @@ struct FakePlatform {
   FakeShell shell{log};
   FakeWindows windows{log};
   FakeCursorTable cursors;
-  Platform platform{app, messageWindows, notificationArea, timers, boxes,
-                    dialogs, shell, windows, cursors, clock};
+  Platform platform{app,     messageWindows, notificationArea, timers,  boxes,
+                    dialogs, shell,          windows,          cursors, clock};
 };
 
 }  // namespace quillop::fakes

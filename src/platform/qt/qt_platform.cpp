@@ -13,7 +13,7 @@ QtPlatform::QtPlatform(QtApplication& app, std::unique_ptr<Windows> windows,
       timers_(appObject_),
       boxes_(appObject_),
       windows_(windows ? std::move(windows) : std::make_unique<NullWindows>()),
-      platform_{appObject_, messageWindows_, notificationArea_, timers_, boxes_,
+      platform_{appObject_, messageWindows_, notificationArea_, timers_,  boxes_,
                 dialogs_,   shell_,          *windows_,         cursors_, clock_} {
   app_.SetErrorHandler([this](const std::exception& error) { appObject_.HandleException(error); });
 }
