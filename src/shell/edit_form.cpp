@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/text_file.h"
+#include "platform/qt/keep_off_taskbar.h"
 
 namespace quillop {
 namespace {
@@ -111,6 +112,11 @@ void TEditForm::Exit1Click() {
     readTaglines_();
     hide();
   });
+}
+
+void TEditForm::setVisible(bool visible) {
+  if (visible && !isVisible()) platform::KeepOffTaskbar(*this);
+  QMainWindow::setVisible(visible);
 }
 
 void TEditForm::showEvent(QShowEvent* event) {

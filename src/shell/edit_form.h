@@ -50,6 +50,10 @@ class TEditForm final : public QMainWindow {
   QFrame* Bevel1 = nullptr;
   QPlainTextEdit* MemoField = nullptr;
 
+  // Keeps the window off the taskbar at every show (a window manager may drop the state
+  // when the window is hidden).
+  void setVisible(bool visible) override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   // The window has no close box; any other close (the window manager, a key) runs Exit, so

@@ -172,6 +172,10 @@ class TMainForm final : public QWidget, public MainWindowOutputs {
   // The instance guard, allowing one copy.
   TPrevInst PrevInst;
 
+  // Keeps the window off the taskbar at every show (a window manager may drop the state
+  // when the window is hidden).
+  void setVisible(bool visible) override;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;

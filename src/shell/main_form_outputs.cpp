@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 
+#include "platform/qt/keep_off_taskbar.h"
 #include "platform/qt/text_codec.h"
 #include "shell/main_form.h"
 #include "shell/main_form_list_model.h"
@@ -79,6 +80,11 @@ void TMainForm::CentreOnScreen() {
   if (!s) return;
   const QRect area = s->availableGeometry();
   move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void TMainForm::setVisible(bool visible) {
+  if (visible && !isVisible()) platform::KeepOffTaskbar(*this);
+  QWidget::setVisible(visible);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/qt/keep_off_taskbar.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/x11/activation_filter.h"
@@ -74,13 +73,11 @@ int main(int argc, char** argv) {
 
   auto mainForm = std::make_unique<TMainForm>(settings, platform, *trayForm, ProgramFileName());
   mainForm->setWindowIcon(icon);
-  platform::KeepOffTaskbar(*mainForm);
   platform::Dispatch(platform.app, [&] { mainForm->FormCreate(); });
 
   auto editForm = std::make_unique<TEditForm>(settings, platform, mainForm.get(),
                                               [&] { mainForm->ReadTaglines(); });
   editForm->setWindowIcon(icon);
-  platform::KeepOffTaskbar(*editForm);
   mainForm->SetEditForm(editForm.get());
 
   platform::ActivationFilter activation(

@@ -118,6 +118,40 @@ scenario_traymenu() {
   ini_has_all_keys "$dir/quillop.ini" || e2e_fail "settings not saved: $(cat "$dir/quillop.ini")"
 }
 
+skips_taskbar() {
+  xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR
+}
+
+main_window() {
+  xdotool search --onlyvisible --name '^Quillop 1\.60' 2>/dev/null | head -n1
+}
+
+# The main window stays off the taskbar when it is closed and restored from the tray menu.
+scenario_taskbar() {
+  e2e_start_display tray
+  local dir
+  dir=$(e2e_install_copy app)
+  e2e_write_ini "$dir" Time=0 StartMinimized=0 OneInstance=0
+  "$dir/quillop" >"$E2E_TMP/out.log" 2>&1 &
+  local pid=$!
+  e2e_wait_for 15 main_window || e2e_fail "the main window did not appear"
+  local main
+  main=$(main_window)
+  e2e_wait_for 5 skips_taskbar "$main" || e2e_fail "shown with a taskbar entry"
+  xdotool windowactivate --sync "$main" key alt+F4
+  e2e_wait_for 10 sh -c '[ -z "$(xdotool search --onlyvisible --name "^Quillop 1\.60")" ]' ||
+    e2e_fail "the close box did not hide the main window"
+  kill -0 $pid || e2e_fail "closing the main window ended the program"
+
+  open_tray_menu
+  xdotool key Down Down Down Return  # "Restore main window"
+  e2e_wait_for 10 main_window || e2e_fail "\"Restore main window\" did not show it"
+  main=$(main_window)
+  e2e_wait_for 5 skips_taskbar "$main" || e2e_fail "restored with a taskbar entry"
+  kill -TERM $pid
+  wait_exit $pid 15
+}
+
 scenario_sigterm() {
   e2e_start_display tray
   make_files

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -206,8 +207,13 @@ TEST(QtFontDialog, OpensWithTheGivenFontAndReturnsTheChosenOne) {
   initial.Name = "DejaVu Sans";
   WhenModal<QFontDialog>([](QFontDialog* dialog) {
     EXPECT_EQ(dialog->currentFont().family(), "DejaVu Sans");
+    // No underline or strike-out choice is offered.
+    for (const QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+      EXPECT_FALSE(box->isVisibleTo(dialog)) << box->text().toStdString();
+    }
     QFont chosen(QStringLiteral("DejaVu Sans"), 10);
     chosen.setBold(true);
+    chosen.setUnderline(true);
     dialog->setCurrentFont(chosen);
     Accept(dialog);
   });
@@ -217,6 +223,7 @@ TEST(QtFontDialog, OpensWithTheGivenFontAndReturnsTheChosenOne) {
   EXPECT_EQ(result->Size, 10);
   EXPECT_EQ(result->Height, -13);
   EXPECT_TRUE(result->Bold);
+  EXPECT_FALSE(result->Underline);
   EXPECT_EQ(result->Color, initial.Color);
 
   WhenModal<QFontDialog>([](QFontDialog* dialog) { dialog->reject(); });

@@ -4,9 +4,11 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace quillop::platform {
 namespace {
@@ -30,9 +32,22 @@ void KeepOffTaskbar(QWidget& window) {
   const std::array<xcb_atom_t, 2> values = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
                                             Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
   if (state == XCB_ATOM_NONE || values[0] == XCB_ATOM_NONE || values[1] == XCB_ATOM_NONE) return;
-  // Appended: Qt merges what it finds here with its own states when it maps the window.
+  // Only what is missing is appended, so calling this before every show never piles up
+  // states; Qt merges what it finds here with its own states when it maps the window.
+  std::vector<xcb_atom_t> missing(values.begin(), values.end());
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64);
+  const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> present(
+      xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+  if (present && present->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(present.get()));
+    const int count = xcb_get_property_value_length(present.get()) / 4;
+    std::erase_if(
+        missing, [&](xcb_atom_t a) { return std::find(atoms, atoms + count, a) != atoms + count; });
+  }
+  if (missing.empty()) return;
   xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32,
-                      static_cast<std::uint32_t>(values.size()), values.data());
+                      static_cast<std::uint32_t>(missing.size()), missing.data());
   xcb_flush(connection);
 }
 

@@ -1,9 +1,11 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QStringList>
 #include <cmath>
@@ -140,8 +142,16 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request)
 std::optional<Font> QtDialogs::ChooseFont(const Font& initial) {
   QFontDialog dialog(ToQFont(initial));
   dialog.setOption(QFontDialog::DontUseNativeDialog);
+  // The memo font offers face, style and size only: the dialog's effects box (underline,
+  // strike-out) is the group holding check boxes, and it goes.
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    if (group->findChild<QCheckBox*>()) group->hide();
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return FromQFont(dialog.selectedFont(), initial);
+  Font chosen = FromQFont(dialog.selectedFont(), initial);
+  chosen.Underline = initial.Underline;
+  chosen.StrikeOut = initial.StrikeOut;
+  return chosen;
 }
 
 }  // namespace quillop::platform
