@@ -27,6 +27,7 @@ void KeepOffTaskbar(QWidget& window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) return;
   xcb_connection_t* connection = x11->connection();
+  if (!connection) return;  // another platform (offscreen, wayland) runs the windows
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
   const std::array<xcb_atom_t, 2> values = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
