@@ -113,7 +113,8 @@ int RunPick(const PickOptions& options, OutputFile& out, OutputFile& err) {
     }
     out.Flush();
     return status;
-  } catch (const IoError& error) {
+  } catch (const std::exception& error) {
+    // An I/O error, or one of the system (the program's own path, memory): exit status 1.
     return Failed(err, std::string(error.what()) + ".");
   }
 }

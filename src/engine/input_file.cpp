@@ -18,10 +18,12 @@ std::optional<InputFile> InputFile::Open(const std::string& path) {
   }
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return std::nullopt;
   InputFile file(fd, path);
+  // Opened without blocking so a FIFO with no writer cannot hang the open; reads block.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // A folder opens on this platform but is no text file; treat it as one that does not open.
   struct stat info {};
   if (::fstat(fd, &info) != 0) return std::nullopt;

@@ -22,6 +22,9 @@ class MainWindowOutputs {
   // line breaks only.
   virtual void ClearLastResultMemo() = 0;
   virtual void SetLastResultMemoText(const std::string& text) = 0;
+  // False where nothing shows the memo: the finished destination is then not read back
+  // (it may be a pipe or a terminal that cannot be read).
+  virtual bool ShowsLastResultMemo() const { return true; }
 
   // SourceMemo: the source template as a list of lines.
   virtual void ClearSourceMemo() = 0;

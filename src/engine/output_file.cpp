@@ -21,8 +21,11 @@ int OpenForWriting(const std::string& path, int extraFlags) {
   }
   int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extraFlags, 0666);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extraFlags | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
+  // Opened without blocking so a FIFO with no reader fails at once instead of hanging;
+  // writes block as usual.
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

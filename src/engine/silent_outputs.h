@@ -15,6 +15,7 @@ class SilentOutputs final : public MainWindowOutputs {
   void SetLastTagline(const std::string&) override {}
   void ClearLastResultMemo() override {}
   void SetLastResultMemoText(const std::string&) override {}
+  bool ShowsLastResultMemo() const override { return false; }
   void ClearSourceMemo() override {}
   void AddSourceMemoLine(const std::string&) override {}
   void ClearTaglineList() override { entries = 0; }

@@ -161,10 +161,21 @@ bool TaglineEngine::WriteDestination(const std::string& tagline) {
     // Emptying the destination would destroy the template it is about to be read from.
     if (!CheckDistinct(*source, *destination)) return false;
     destination->Truncate();
-    ExpandTemplate(*source, tagline, *destination);
+    try {
+      ExpandTemplate(*source, tagline, *destination);
+    } catch (const IoError&) {
+      // A read error on the source: the destination keeps what was expanded until then.
+      try {
+        destination->Flush();
+      } catch (const IoError&) {
+      }
+      throw;
+    }
     destination->Close();
   }
-  outputs_.SetLastResultMemoText(LoadTextNormalized(settings_.Destination));
+  if (outputs_.ShowsLastResultMemo()) {
+    outputs_.SetLastResultMemoText(LoadTextNormalized(settings_.Destination));
+  }
   ShowPicked(tagline);
   return true;
 }

@@ -1,12 +1,16 @@
 // The destination writer, the source memo and the status report.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "engine/silent_outputs.h"
 
 namespace quillop {
 namespace {
@@ -133,6 +137,26 @@ TEST_F(EngineTest, TaglineFileIsNeverUsedAsDestination) {
     EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
     EXPECT_EQ(ReadBytes(settings.Tagfile), taglines);
   }
+}
+
+// A FIFO never hangs a pick: with no reader it is a destination that cannot be created; with
+// one, outputs that show no result memo do not read the destination back.
+TEST_F(EngineTest, FifoDestinationNeverBlocks) {
+  SetSource("-- \r\n%TAG%\r\n");
+  settings.Destination = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(settings.Destination.c_str(), 0600), 0);
+  EXPECT_FALSE(engine.WriteDestination("t"));
+  EXPECT_EQ(outputs.calls, ReportCalls(kDestinationNotCreated));
+
+  const int reader = ::open(settings.Destination.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  SilentOutputs silent;
+  TaglineEngine quiet(settings, silent, clock);
+  EXPECT_TRUE(quiet.WriteDestination("t"));
+  char buffer[64] = {};
+  const ssize_t got = ::read(reader, buffer, sizeof buffer);
+  ::close(reader);
+  EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "-- \r\nt\r\n");
 }
 
 TEST_F(EngineTest, StreamThatIsTheSourceIsRefused) {
