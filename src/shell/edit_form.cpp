@@ -152,7 +152,9 @@ std::string TEditForm::MemoBytes() const {
   // unchanged.
   if (raw == loadedRaw_) return loaded_.Bytes();
   QString text = raw;
+  // Shift+Enter puts a line separator into the memo: it shows as a line break, so it is one.
   text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
   return platform::EncodeText(text, loaded_.Encoding());
 }
 

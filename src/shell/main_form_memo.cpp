@@ -66,7 +66,11 @@ std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {
     } else {
       QString plain = text;
       plain.replace(QChar(kShownLineFeed), QChar(u'\n'));
-      lines.push_back(platform::EncodeText(plain, preferred));
+      // Shift+Enter puts a line separator into the block: it shows as a line break, so the
+      // block is saved as that many lines.
+      for (const QString& part : plain.split(QChar::LineSeparator)) {
+        lines.push_back(platform::EncodeText(part, preferred));
+      }
     }
   }
   return lines;

@@ -97,6 +97,8 @@ TEST_F(EditFormTest, EditedTextKeepsTheFilesEncodingAndItsOtherCharacters) {
       {"UTF-8 stays UTF-8", "caf\xC3\xA9\xC2\xA0noir\r\n", QString::fromUtf8("\xC3\xBC"),
        "caf\xC3\xA9\xC2\xA0noir\r\n\xC3\xBC"},
       {"typed line breaks become CR LF", "a", "\nb\n", "a\r\nb\r\n"},
+      {"a Shift+Enter break is a line break too", "caf\xE9", QString(QChar::LineSeparator) + "b",
+       "caf\xE9\r\nb"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -398,6 +398,10 @@ TEST_F(MainFormHandlersTest, SavedSourceHasItsLinesWithCrLfAndUnchangedLinesKeep
        "caf\xE9\r\nn\xE9\r\n"},
       {"edited line in a UTF-8 file", "old\r\n", replaceLine(0, "n\xC3\xA9"), "n\xC3\xA9\r\n"},
       {"typed from scratch", "", typeAll("x\ny\n"), "x\r\ny\r\n"},
+      {"Shift+Enter break splits the line", "caf\xE9\r\n",
+       appendText("\xE2\x80\xA8"
+                  "b"),
+       "caf\xE9\r\nb\r\n"},
       {"everything deleted", "a\r\nb\r\n", typeAll(""), ""},
   };
   settings.Source = Path("source.txt");
