@@ -25,6 +25,8 @@ TEST(TextCodec, BytesSurviveDecodeAndEncode) {
       "\x80\x9F\xA0\xFF",      // euro sign, Y diaeresis, nbsp, y diaeresis
       "emoji \xF0\x9F\x98\x80 and \xE2\x82\xAC",
       "caf\xE9 and \xC3\xA9 mixed",  // not valid UTF-8 as a whole
+      "\xEF\xBB\xBF"
+      "byte-order mark first",
       std::string("nul\0inside", 10),
       AllBytes(),
   };

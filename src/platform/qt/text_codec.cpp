@@ -1,5 +1,7 @@
 #include "platform/qt/text_codec.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -76,7 +78,9 @@ QString DecodeBytes(std::string_view bytes) { return DecodeBytes(bytes, DetectEn
 
 QString DecodeBytes(std::string_view bytes, ByteEncoding encoding) {
   if (encoding == ByteEncoding::Utf8) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // A leading byte-order mark is text too: kept, so it goes back when the text is saved.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   }
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   QChar* out = text.data();
