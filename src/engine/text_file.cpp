@@ -5,6 +5,7 @@
 #include "engine/input_file.h"
 #include "engine/io_error.h"
 #include "engine/output_file.h"
+#include "settings/whole_file.h"
 
 namespace quillop {
 
@@ -52,10 +53,10 @@ std::string LoadTextNormalized(const std::string& path) {
 }
 
 void SaveTextExact(const std::string& path, std::string_view bytes) {
-  auto file = OutputFile::Create(path);
-  if (!file) throw MakeIoError("Cannot create", path, errno);
-  file->Write(bytes);
-  file->Close();
+  // Replaced whole (temporary file and rename): a full disk never leaves the taglines half
+  // written; on any failure the old file is untouched.
+  const std::optional<std::string> target = ResolveFileLinks(path);
+  if (!target || !ReplaceWholeFile(*target, bytes)) throw MakeIoError("Cannot create", path, errno);
 }
 
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {

@@ -133,6 +133,17 @@ std::optional<std::string> ResolveFileLinks(const std::string& path) {
   return std::nullopt;
 }
 
+namespace {
+
+bool RewriteInPlace(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && written;
+}
+
+}  // namespace
+
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   struct stat old {};
   const bool hadFile = ::stat(path.c_str(), &old) == 0;
@@ -141,6 +152,13 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   if (hadFile && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
 
   const std::string folder = FolderOf(path);
+  // A device or a FIFO is written, never replaced. A writable file in a folder that takes no
+  // new files (a program folder the user may not change) can only be rewritten in place;
+  // that is still better than never saving.
+  if (hadFile &&
+      (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)) {
+    return RewriteInPlace(path, bytes);
+  }
   TemporaryFile temporary(folder);
   if (!temporary.valid()) return false;
   if (hadFile && ::fchmod(temporary.fd(), old.st_mode & 07777) != 0) return false;

@@ -25,7 +25,8 @@ std::optional<std::string> ResolveFileLinks(const std::string& path);
 // Writes bytes to a new file beside path, flushes it to disk and renames it over path. The new
 // file keeps the permission bits of the old one; an old file that may not be written is left
 // alone, as a write in place would. On failure returns false; the old file is then
-// untouched and the temporary file is gone.
+// untouched and the temporary file is gone. Only a writable file in a folder that takes no new
+// files is rewritten in place.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace quillop

@@ -1,6 +1,11 @@
 // Whole-file loading and saving, line-by-line writing, and the errors of written files.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -73,6 +78,30 @@ TEST(SaveTextExactTest, FileThatCannotBeCreatedRaisesIoError) {
   } catch (const IoError& error) {
     EXPECT_EQ(std::string(error.what()), "Cannot create " + path + ": No such file or directory");
   }
+}
+
+// A save that the disk refuses (here a file size limit, which binds root too) keeps the old
+// taglines whole and leaves no temporary file.
+TEST(SaveTextExactTest, RefusedSaveKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.File("taglines.txt");
+  WriteBytes(path, "old\r\n");
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previousAction {};
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
+  rlimit previousLimit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+  rlimit small = previousLimit;
+  small.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_THROW(SaveTextExact(path, "a longer set of taglines\r\n"), IoError);
+  ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+  ::sigaction(SIGXFSZ, &previousAction, nullptr);
+  EXPECT_EQ(ReadBytes(path), "old\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(SaveLinesTest, EachLineEndsWithCrLf) {

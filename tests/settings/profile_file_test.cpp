@@ -197,13 +197,24 @@ TEST_F(ProfileFileFailureTest, DiskRefusesTheNewContent) {
   ::sigaction(SIGXFSZ, &previousAction, nullptr);
 }
 
-TEST_F(ProfileFileFailureTest, ReadOnlyFolder) {
-  WriteBytes(path_, old_);
+TEST_F(ProfileFileFailureTest, ReadOnlyFolderWithoutTheFile) {
   std::filesystem::permissions(folder_.Root(), std::filesystem::perms(0555));
   if (!CreationRefusedIn(folder_.Root())) {
     GTEST_SKIP() << "this process may create files in a read-only folder (root)";
   }
   ExpectFailureKeepsEverything();
+}
+
+// A writable settings file in a folder that takes no new files is rewritten in place.
+TEST_F(ProfileFileTest, ReadOnlyFolderWithAWritableFile) {
+  WriteBytes(path_, old_);
+  std::filesystem::permissions(folder_.Root(), std::filesystem::perms(0555));
+  if (!CreationRefusedIn(folder_.Root())) {
+    GTEST_SKIP() << "this process may create files in a read-only folder (root)";
+  }
+  file_.WriteString("Options", "Time", "10");
+  EXPECT_EQ(file_.GetString("Options", "Time", ""), "10");
+  std::filesystem::permissions(folder_.Root(), std::filesystem::perms(0755));
 }
 
 TEST_F(ProfileFileFailureTest, ReadOnlyFile) {
