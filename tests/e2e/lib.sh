@@ -30,6 +30,10 @@ trap e2e_cleanup EXIT
 
 e2e_fail() {
   echo "FAIL: $*" >&2
+  local log
+  for log in "$E2E_TMP"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
+  done
   exit 1
 }
 
@@ -55,14 +59,23 @@ e2e_start_display() {
   exec {dfd}>"$fdfile"
   Xvfb -displayfd "$dfd" -screen 0 1024x768x24 -nolisten tcp -ac >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
-  e2e_wait_for 30 test -s "$fdfile" || e2e_fail "Xvfb did not start"
+  # The number is complete only with its line end ("1" may be the start of "10").
+  e2e_wait_for 30 sh -c "[ \$(wc -l <'$fdfile') -ge 1 ]" || e2e_fail "Xvfb did not start"
   exec {dfd}>&-
   export DISPLAY=":$(head -n1 "$fdfile")"
   e2e_wait_for 30 xdpyinfo || e2e_fail "display $DISPLAY does not answer"
-  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-  E2E_PIDS+=($!)
-  e2e_wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    e2e_fail "openbox did not start"
+  # openbox now and then fails to open a display that has just answered; it is started again.
+  local attempt wm
+  for attempt in 1 2 3; do
+    openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 &
+    wm=$!
+    E2E_PIDS+=($wm)
+    e2e_wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && break
+    e2e_process_ended "$wm" || e2e_fail "openbox did not start on $DISPLAY"
+    echo "openbox ended at once on $DISPLAY (attempt $attempt)" >>"$E2E_TMP/openbox.log"
+    xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY went away"
+  done
+  e2e_process_ended "$wm" && e2e_fail "openbox did not start on $DISPLAY"
   # openbox announces itself before it manages windows: wait until it frames a probe window.
   xmessage -name quillop-wm-probe probe >/dev/null 2>&1 &
   local probe=$!
