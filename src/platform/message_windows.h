@@ -22,8 +22,8 @@ class MessageWindows {
   virtual void DeallocateHWnd(WindowHandle window) = 0;
   virtual bool PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
                            std::intptr_t lParam) = 0;
-  virtual std::intptr_t DefWindowProc(WindowHandle window, std::uint32_t msg,
-                                      std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  virtual std::intptr_t DefWindowProc(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
+                                      std::intptr_t lParam) = 0;
 };
 
 }  // namespace quillop::platform
