@@ -1,8 +1,6 @@
 // Whole-file loading and saving, line-by-line writing, and the errors of written files.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <iterator>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_size_limit.h"
 #include "engine/io_error.h"
 #include "engine/output_file.h"
 #include "engine/test_files.h"
@@ -86,18 +85,10 @@ TEST(SaveTextExactTest, RefusedSaveKeepsTheOldFile) {
   TempDir dir;
   const std::string path = dir.File("taglines.txt");
   WriteBytes(path, "old\r\n");
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previousAction {};
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-  rlimit previousLimit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
-  rlimit small = previousLimit;
-  small.rlim_cur = 8;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  EXPECT_THROW(SaveTextExact(path, "a longer set of taglines\r\n"), IoError);
-  ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-  ::sigaction(SIGXFSZ, &previousAction, nullptr);
+  {
+    const testing::FileSizeLimit limit(8);
+    EXPECT_THROW(SaveTextExact(path, "a longer set of taglines\r\n"), IoError);
+  }
   EXPECT_EQ(ReadBytes(path), "old\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                           std::filesystem::directory_iterator()),

@@ -1,11 +1,10 @@
 #include "settings/profile_file.h"
+#include "common/file_size_limit.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -180,21 +179,8 @@ TEST_F(ProfileFileFailureTest, FolderDoesNotExist) {
 
 TEST_F(ProfileFileFailureTest, DiskRefusesTheNewContent) {
   WriteBytes(path_, old_);
-  // A file size limit below the new content makes the write itself fail, even for root.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previousAction {};
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-  rlimit previousLimit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
-  rlimit small = previousLimit;
-  small.rlim_cur = 8;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
+  const testing::FileSizeLimit limit(8);
   ExpectFailureKeepsEverything();
-
-  ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-  ::sigaction(SIGXFSZ, &previousAction, nullptr);
 }
 
 TEST_F(ProfileFileFailureTest, ReadOnlyFolderWithoutTheFile) {

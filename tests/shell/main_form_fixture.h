@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QObject>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
@@ -21,6 +23,19 @@
 #include "shell/tray_form.h"
 
 namespace quillop::testing {
+
+// Writes "shown" to the log when the window it watches is shown.
+class ShowRecorder : public QObject {
+ public:
+  explicit ShowRecorder(fakes::EventLog& log) : log_(log) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) log_.Add("shown");
+    return false;
+  }
+
+ private:
+  fakes::EventLog& log_;
+};
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -84,6 +99,12 @@ class ShellTest : public ::testing::Test {
     return w;
   }
 
+  // Where the event first stands in the log; -1 when it is not there.
+  int IndexOf(const std::string& event) const {
+    const auto& e = fake.log.events;
+    const auto it = std::find(e.begin(), e.end(), event);
+    return it == e.end() ? -1 : static_cast<int>(it - e.begin());
+  }
   // How often the log holds exactly this event.
   int CountEvents(const std::string& event) const {
     return static_cast<int>(std::count(fake.log.events.begin(), fake.log.events.end(), event));

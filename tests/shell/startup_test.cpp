@@ -19,19 +19,6 @@ namespace {
 const std::string kFirstTip = std::string("NIM_MODIFY ") + kNoTagfileYet;
 const std::string kPickedTip = "NIM_MODIFY Hello";
 
-// Writes "shown" to the log when the window it watches is shown.
-class ShowRecorder : public QObject {
- public:
-  explicit ShowRecorder(fakes::EventLog& log) : log_(log) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Show) log_.Add("shown");
-    return false;
-  }
-
- private:
-  fakes::EventLog& log_;
-};
-
 class StartupTest : public ShellTest {
  protected:
   void WriteFiles() {
@@ -45,11 +32,6 @@ class StartupTest : public ShellTest {
     platform::Dispatch(fake.app, [this] { form->FormCreate(); });
   }
   int Picks() const { return CountEvents(kPickedTip); }
-  int IndexOf(const std::string& event) const {
-    const auto& e = fake.log.events;
-    const auto it = std::find(e.begin(), e.end(), event);
-    return it == e.end() ? -1 : static_cast<int>(it - e.begin());
-  }
   // As the user chooses an item: with the keyboard, from its neighbour.
   void ChooseTime(int item) {
     QComboBox* box = form->SwitchTimeBox;
@@ -155,6 +137,17 @@ TEST_F(StartupTest, WithoutSettingsFileTheDefaultsApply) {
   EXPECT_EQ(tray->TrayIcon1.ToolTip(), kNoTagfileYet);
   EXPECT_EQ(QFontInfo(form->SourceMemo->font()).pixelSize(), 11);
   EXPECT_EQ(settings.IniFileName, Path("quillop.ini"));
+}
+
+// The start-up pick calls the pick without the three-name test: a missing name ends in the
+// pick's own report, not in "One or more files not defined".
+TEST_F(StartupTest, StartUpPickSkipsTheNameTest) {
+  WriteFiles();
+  WriteIni(
+      {"Time=0", "OneInstance=0", "Tagfile=" + Path("tags.txt"), "Source=" + Path("source.txt")});
+  StartUp();
+  EXPECT_EQ(tray->TrayIcon1.ToolTip(), kDestinationNotCreated);
+  EXPECT_EQ(CountEvents(std::string("NIM_MODIFY ") + kFilesNotDefined), 0);
 }
 
 TEST_F(StartupTest, MissingTaglineFileReplacesTheFirstTooltip) {

@@ -152,10 +152,15 @@ TEST_F(TrayFormTest, IconDoubleClickShowsTheMainWindowThenBringsTheProgramForwar
   EXPECT_EQ(CountEvents("bring to front"), 0);
 
   form->PageControl1->setCurrentWidget(form->TabSheet5);
+  ShowRecorder shows(fake.log);
+  form->installEventFilter(&shows);
   SendToIcon(platform::WM_LBUTTONDBLCLK);
+  form->removeEventFilter(&shows);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet5);
   EXPECT_EQ(CountEvents("bring to front"), 1);
+  EXPECT_LT(IndexOf("shown"), IndexOf("bring to front")) << "shown first, then brought forward";
+  EXPECT_GE(IndexOf("shown"), 0);
 }
 
 TEST_F(TrayFormTest, RightClickPopsTheMenuUpAtTheCursor) {
