@@ -15,3 +15,10 @@ add_test(NAME quillop_without_display
                  $<TARGET_FILE:quillop>)
 set_tests_properties(quillop_without_display PROPERTIES
   LABELS widget ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=;QT_QPA_PLATFORM=xcb")
+
+# A long run of timed picks through the main window: memory and descriptors stay flat.
+add_executable(quillop_soak_tests soak_test.cpp)
+target_link_libraries(quillop_soak_tests PRIVATE quillop_shell quillop_widget_test_main
+                      quillop_fakes quillop_warnings)
+gtest_discover_tests(quillop_soak_tests PROPERTIES LABELS "widget;soak" TIMEOUT 900
+                     DISCOVERY_TIMEOUT 60)
