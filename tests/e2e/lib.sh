@@ -19,12 +19,22 @@ e2e_cleanup() {
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null
   done
+  # Under the sanitizer build a report in any program log fails the test, whatever its result.
+  local log found=0
+  while IFS= read -r log; do
+    if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log"; then
+      echo "FAIL: sanitizer report in $(basename "$log")" >&2
+      grep -E -A30 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log" | head -n 60 >&2
+      found=1
+    fi
+  done < <(find "$E2E_TMP" -name '*.log' -type f 2>/dev/null)
   if [ -n "${E2E_KEEP:-}" ]; then
     echo "kept $E2E_TMP"
   else
     chmod -R u+w "$E2E_TMP" 2>/dev/null
     rm -rf "$E2E_TMP"
   fi
+  [ "$found" -eq 0 ] || exit 1
 }
 trap e2e_cleanup EXIT
 
