@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/small_tmpfs.h"
 #include "scratch_folder.h"
 #include "settings/profile_access.h"
 
@@ -251,6 +252,26 @@ TEST_F(SettingsFileTest, UnwritableFileKeepsItsContent) {
   }
   EXPECT_TRUE(std::filesystem::is_empty(ini));
   EXPECT_EQ(folder_.Names(), std::set<std::string>{"settings-folder"});
+}
+
+// The settings file on a disk with no room for a new copy: each key write fails before the
+// rename, so the old file stays whole and no temporary file is left.
+TEST_F(SettingsFileTest, FullDiskKeepsTheOldSettingsFile) {
+  testing::SmallTmpfs disk(64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  const std::string ini = disk.Path("quillop.ini");
+  const std::string old =
+      "[Options]\r\nTime=30\r\n[Foreign]\r\n" + std::string(20000, 'x') + "\r\n";
+  WriteBytes(ini, old);
+  disk.FillLeaving(4096);
+  try {
+    SaveSettings(Changed(ini), 0, 0);
+    ADD_FAILURE() << "the save went through";
+  } catch (const SettingsWriteError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + ini);
+  }
+  EXPECT_EQ(ReadBytes(ini), old);
+  EXPECT_EQ(disk.Names(), (std::set<std::string>{"filler", "quillop.ini"}));
 }
 
 }  // namespace
