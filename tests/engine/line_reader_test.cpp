@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/input_file.h"
@@ -243,6 +247,58 @@ TEST(TaglineIndexTest, ChangedFileIsReadFromTheStart) {
   auto file = InputFile::Open(path);
   LineReader reader(*file, 4);
   EXPECT_EQ(ReadTagline(reader, 3, file->Identity(), index), "third line");
+}
+
+// A different text of the same size and modification time, as a new file renamed over the
+// old one or rewritten in place with the old time put back: the positions noted for the old
+// text would land inside other lines, so the reading must start from the beginning.
+TEST(TaglineIndexTest, SameSizeAndTimeIsNoSameText) {
+  TempDir dir;
+  const std::string path = dir.File("changing.txt");
+  const std::string other = dir.File("other.txt");
+  const std::string oldText = "aaaa\r\nbbbb\r\ncccc\r\ndddd\r\neeee\r\n";
+  const std::string newText = "x\r\nyyyyyyy\r\nzz\r\nwwwwww\r\nvvvv\r\n";
+  ASSERT_EQ(oldText.size(), newText.size());
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"renamed over it",
+       [&] {
+         WriteBytes(other, newText);
+         std::filesystem::last_write_time(other, std::filesystem::last_write_time(path));
+         std::filesystem::rename(other, path);
+       }},
+      {"rewritten in place",
+       [&] {
+         const auto time = std::filesystem::last_write_time(path);
+         WriteBytes(path, newText);
+         std::filesystem::last_write_time(path, time);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(path, oldText);
+    auto counted = InputFile::Open(path);
+    LineReader counter(*counted, 4);
+    const TaglineIndex index = IndexTaglines(counter, counted->Identity(), 1);
+    ASSERT_FALSE(index.positions.empty());
+    // The change time moves on in clock ticks; a change within the tick of the count would
+    // not show, so change again until it does.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      c.change();
+      auto changed = InputFile::Open(path);
+      if (changed->Identity().changedNanoseconds != index.file.changedNanoseconds) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (std::uint64_t k = 1; k <= 5; ++k) {
+      auto file = InputFile::Open(path);
+      LineReader reader(*file, 4);
+      EXPECT_EQ(ReadTagline(reader, k, file->Identity(), index),
+                NonEmpty(ReferenceLines(newText))[k - 1])
+          << "k = " << k;
+    }
+  }
 }
 
 TEST(InputFileTest, FolderAndEmptyNameDoNotOpen) {
