@@ -301,6 +301,29 @@ TEST(TaglineIndexTest, SameSizeAndTimeIsNoSameText) {
   }
 }
 
+// Tagline numbers past 32 bits, without a file of billions of lines: every noted position
+// claims 2^32 more taglines before it, as in a file that long, and the second reading must
+// carry the numbers through whole.
+TEST(TaglineIndexTest, TaglineNumbersBeyond32Bits) {
+  TempDir dir;
+  const std::string path = dir.File("taglines.txt");
+  WriteBytes(path, "first\r\nsecond\r\nthird\r\nfourth\r\n");
+  auto counted = InputFile::Open(path);
+  LineReader counter(*counted, 4);
+  TaglineIndex index = IndexTaglines(counter, counted->Identity(), 1);
+  constexpr std::uint64_t kMore = std::uint64_t{1} << 32;
+  index.count += static_cast<std::int64_t>(kMore);
+  for (LinePosition& position : index.positions) position.nonEmptyBefore += kMore;
+  const std::pair<std::uint64_t, std::optional<std::string>> cases[] = {
+      {kMore + 3, "third"}, {kMore + 4, "fourth"}, {kMore + 5, std::nullopt}};
+  for (const auto& [k, tagline] : cases) {
+    SCOPED_TRACE(k);
+    auto file = InputFile::Open(path);
+    LineReader reader(*file, 4);
+    EXPECT_EQ(ReadTagline(reader, k, file->Identity(), index), tagline);
+  }
+}
+
 TEST(InputFileTest, FolderAndEmptyNameDoNotOpen) {
   TempDir dir;
   EXPECT_FALSE(InputFile::Open(dir.Path().string()).has_value());
