@@ -15,13 +15,19 @@ struct FileIdentity {
   bool regular = false;
   std::int64_t size = 0;
   std::int64_t modifiedNanoseconds = 0;
+  // Set anew by every change to the file; unlike the modification time no program can set it
+  // back, so a rewrite that restores the old time and size is still seen.
+  std::int64_t changedNanoseconds = 0;
+  std::uint64_t links = 0;
+  uid_t owner = 0;
 
   bool SameFileAs(const FileIdentity& other) const {
     return device == other.device && inode == other.inode;
   }
   bool UnchangedFrom(const FileIdentity& other) const {
     return SameFileAs(other) && regular && other.regular && size == other.size &&
-           modifiedNanoseconds == other.modifiedNanoseconds;
+           modifiedNanoseconds == other.modifiedNanoseconds &&
+           changedNanoseconds == other.changedNanoseconds;
   }
 };
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/destination_writer.h"
 #include "engine/input_file.h"
 #include "engine/line_reader.h"
 #include "engine/tagline_file.h"
@@ -160,18 +161,16 @@ bool TaglineEngine::WriteDestination(const std::string& tagline) {
     }
     // Emptying the destination would destroy the template it is about to be read from.
     if (!CheckDistinct(*source, *destination)) return false;
-    destination->Truncate();
+    DestinationWriter writer(*destination);
     try {
-      ExpandTemplate(*source, tagline, *destination);
+      ExpandTemplate(*source, tagline, writer.Out());
     } catch (const IoError&) {
       // A read error on the source: the destination keeps what was expanded until then.
-      try {
-        destination->Flush();
-      } catch (const IoError&) {
-      }
+      // After a write error nothing more goes out, and a replaced destination stays as it was.
+      writer.KeepWhatWasWritten();
       throw;
     }
-    destination->Close();
+    writer.Finish();
   }
   if (outputs_.ShowsLastResultMemo()) {
     outputs_.SetLastResultMemoText(LoadTextNormalized(settings_.Destination));

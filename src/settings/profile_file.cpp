@@ -5,6 +5,7 @@
 
 #include "settings/profile_text.h"
 #include "settings/program_settings.h"
+#include "settings/settings_lock.h"
 #include "settings/whole_file.h"
 
 namespace quillop {
@@ -14,7 +15,8 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
+ProfileFile::ProfileFile(std::string path, Locking locking)
+    : path_(std::move(path)), locking_(locking) {}
 
 std::string ProfileFile::GetString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
@@ -31,6 +33,8 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
   const auto fail = [this] { return SettingsWriteError("Unable to write to " + path_); };
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) throw fail();
 
+  std::optional<SettingsLock> lock;
+  if (locking_ == Locking::kEachWrite) lock.emplace(path_);
   const std::optional<std::string> target = ResolveFileLinks(path_);
   if (!target) throw fail();
   // An existing file that cannot be read must not be replaced by one holding a single key.

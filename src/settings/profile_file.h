@@ -1,7 +1,8 @@
 #pragma once
 // A profile (INI) file on disk, read and written one key at a time. Every call reads the file
 // afresh; every write replaces the whole file (temporary file, flush, rename), so the file is
-// never left half written. A symbolic link at the path is written through to its target.
+// never left half written. A symbolic link at the path is written through to its target. A
+// write holds the SettingsLock, so that it does not undo another copy's write of the moment.
 
 #include <cstddef>
 #include <string>
@@ -16,8 +17,12 @@ class ProfileFile : public ProfileReader, public ProfileWriter {
   // Values come back through a buffer of this many bytes, the terminating zero included.
   static constexpr std::size_t kValueBuffer = 1024;
 
+  // Whether each write takes the SettingsLock itself, or the caller holds it already for a
+  // series of writes (a flock on a second descriptor would wait for the first).
+  enum class Locking { kEachWrite, kHeldByCaller };
+
   // Touches no file.
-  explicit ProfileFile(std::string path);
+  explicit ProfileFile(std::string path, Locking locking = Locking::kEachWrite);
 
   const std::string& Path() const { return path_; }
 
@@ -33,6 +38,7 @@ class ProfileFile : public ProfileReader, public ProfileWriter {
 
  private:
   std::string path_;
+  Locking locking_;
 };
 
 }  // namespace quillop

@@ -100,10 +100,18 @@ std::string_view LineEndConvention(std::string_view text, const std::vector<Line
   return "\r\n";
 }
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The byte-order mark an editor may put before the first line; it is no part of that line.
+std::string_view BomOf(std::string_view text) {
+  return text.substr(0, text.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0);
+}
+
 }  // namespace
 
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
                                             std::string_view key) {
+  text.remove_prefix(BomOf(text).size());
   const Parsed parsed = Parse(text, section, key);
   if (!parsed.keyLine) return std::nullopt;
   const Line& line = parsed.lines[*parsed.keyLine];
@@ -113,9 +121,11 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
 
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value) {
+  const std::string_view bom = BomOf(text);
+  text.remove_prefix(bom.size());
   const Parsed parsed = Parse(text, section, key);
-  std::string result;
-  result.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+  std::string result(bom);
+  result.reserve(bom.size() + text.size() + section.size() + key.size() + value.size() + 8);
 
   if (parsed.keyLine) {
     const Line& line = parsed.lines[*parsed.keyLine];

@@ -6,7 +6,8 @@
 // non-blank character is ";" is a comment. Section names and keys match case-insensitively
 // (ASCII). Blanks (space, tab) around section names, keys and values are not part of them;
 // quotes have no special meaning. When a section or key occurs more than once, the first one in
-// the file counts. Lines before the first section line belong to no section.
+// the file counts. Lines before the first section line belong to no section. A UTF-8 byte-order
+// mark at the very start is no part of the first line, and a write keeps it.
 
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "settings/program_settings.h"
 
 #include "settings/profile_file.h"
+#include "settings/settings_lock.h"
 
 namespace quillop {
 namespace {
@@ -44,7 +45,9 @@ void LoadSettings(ProgramSettings& settings, std::string_view programFile) {
 }
 
 void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos) {
-  ProfileFile file(settings.IniFileName);
+  // One lock for the whole record: another copy's save comes wholly before or after it.
+  const SettingsLock lock(settings.IniFileName);
+  ProfileFile file(settings.IniFileName, ProfileFile::Locking::kHeldByCaller);
   WriteSettings(file, settings, xPos, yPos);
 }
 

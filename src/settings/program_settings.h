@@ -45,7 +45,8 @@ std::string IniFileNameFor(std::string_view programFile);
 void LoadSettings(ProgramSettings& settings, std::string_view programFile);
 
 // Writes the twelve keys in their fixed order, one at a time, each as a whole-file
-// replacement (temporary file + rename), so the file is never torn. Throws
+// replacement (temporary file + rename), so the file is never torn, all under one
+// SettingsLock, so that saves of two copies of the program never mix. Throws
 // SettingsWriteError at the first key that cannot be written.
 void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos);
 

@@ -29,6 +29,8 @@ class UniqueFd {
   int fd_;
 };
 
+}  // namespace
+
 // A new file of a name no one else uses, created with O_EXCL beside the file it will replace;
 // removed again unless the rename has taken it over.
 class TemporaryFile {
@@ -70,6 +72,8 @@ class TemporaryFile {
   int fd_ = -1;
   std::string path_;
 };
+
+namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -151,22 +155,50 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   // A file its owner made read-only stays unwritten, as if it were written in place.
   if (hadFile && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
 
-  const std::string folder = FolderOf(path);
   // A device or a FIFO is written, never replaced. A writable file in a folder that takes no
   // new files (a program folder the user may not change) can only be rewritten in place;
   // that is still better than never saving.
-  if (hadFile &&
-      (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)) {
+  if (hadFile && (!S_ISREG(old.st_mode) ||
+                  ::faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK, AT_EACCESS) != 0)) {
     return RewriteInPlace(path, bytes);
   }
-  TemporaryFile temporary(folder);
-  if (!temporary.valid()) return false;
-  if (hadFile && ::fchmod(temporary.fd(), old.st_mode & 07777) != 0) return false;
-  if (!WriteAll(temporary.fd(), bytes) || ::fsync(temporary.fd()) != 0 || !temporary.Close()) {
+  FileReplacement replacement(path);
+  return replacement.Valid() && WriteAll(replacement.Descriptor(), bytes) && replacement.Commit();
+}
+
+FileReplacement::FileReplacement(const std::string& target)
+    : target_(target), folder_(FolderOf(target)) {
+  auto temporary = std::make_unique<TemporaryFile>(folder_);
+  if (!temporary->valid()) return;
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && ::fchmod(temporary->fd(), old.st_mode & 07777) != 0) {
+    const int error = errno;
+    temporary.reset();
+    errno = error;
+    return;
+  }
+  temporary_ = std::move(temporary);
+}
+
+FileReplacement::FileReplacement(FileReplacement&&) noexcept = default;
+FileReplacement& FileReplacement::operator=(FileReplacement&&) noexcept = default;
+FileReplacement::~FileReplacement() = default;
+
+bool FileReplacement::Valid() const { return temporary_ != nullptr; }
+
+int FileReplacement::Descriptor() const { return temporary_->fd(); }
+
+bool FileReplacement::Commit() {
+  if (!temporary_) return false;
+  if (::fsync(temporary_->fd()) != 0 || !temporary_->Close() || !temporary_->RenameTo(target_)) {
+    // Removing the new file must not hide why it failed.
+    const int error = errno;
+    temporary_.reset();
+    errno = error;
     return false;
   }
-  if (!temporary.RenameTo(path)) return false;
-  SyncFolder(folder);
+  temporary_.reset();
+  SyncFolder(folder_);
   return true;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Whole-file reads, and whole-file replacements that never leave a torn file behind.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quillop {
+
+class TemporaryFile;
 
 struct FileBytes {
   enum class Status { kRead, kMissing, kFailed };
@@ -28,5 +31,30 @@ std::optional<std::string> ResolveFileLinks(const std::string& path);
 // untouched and the temporary file is gone. Only a writable file in a folder that takes no new
 // files is rewritten in place.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
+
+// A whole-file replacement written piece by piece: the bytes go to a new file beside target
+// (links already followed), which takes the permission bits of the old file; Commit flushes
+// it to disk and renames it over target. Without Commit the new file is removed again and
+// target stays as it was. On failure errno tells why.
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::string& target);
+  FileReplacement(FileReplacement&&) noexcept;
+  FileReplacement& operator=(FileReplacement&&) noexcept;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement();
+
+  // False when the new file could not be made.
+  bool Valid() const;
+  // Where the bytes go; owned by this object.
+  int Descriptor() const;
+  bool Commit();
+
+ private:
+  std::string target_;
+  std::string folder_;
+  std::unique_ptr<TemporaryFile> temporary_;
+};
 
 }  // namespace quillop

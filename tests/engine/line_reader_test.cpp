@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/input_file.h"
@@ -243,6 +247,81 @@ TEST(TaglineIndexTest, ChangedFileIsReadFromTheStart) {
   auto file = InputFile::Open(path);
   LineReader reader(*file, 4);
   EXPECT_EQ(ReadTagline(reader, 3, file->Identity(), index), "third line");
+}
+
+// A different text of the same size and modification time, as a new file renamed over the
+// old one or rewritten in place with the old time put back: the positions noted for the old
+// text would land inside other lines, so the reading must start from the beginning.
+TEST(TaglineIndexTest, SameSizeAndTimeIsNoSameText) {
+  TempDir dir;
+  const std::string path = dir.File("changing.txt");
+  const std::string other = dir.File("other.txt");
+  const std::string oldText = "aaaa\r\nbbbb\r\ncccc\r\ndddd\r\neeee\r\n";
+  const std::string newText = "x\r\nyyyyyyy\r\nzz\r\nwwwwww\r\nvvvv\r\n";
+  ASSERT_EQ(oldText.size(), newText.size());
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"renamed over it",
+       [&] {
+         WriteBytes(other, newText);
+         std::filesystem::last_write_time(other, std::filesystem::last_write_time(path));
+         std::filesystem::rename(other, path);
+       }},
+      {"rewritten in place",
+       [&] {
+         const auto time = std::filesystem::last_write_time(path);
+         WriteBytes(path, newText);
+         std::filesystem::last_write_time(path, time);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(path, oldText);
+    auto counted = InputFile::Open(path);
+    LineReader counter(*counted, 4);
+    const TaglineIndex index = IndexTaglines(counter, counted->Identity(), 1);
+    ASSERT_FALSE(index.positions.empty());
+    // The change time moves on in clock ticks; a change within the tick of the count would
+    // not show, so change again until it does.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      c.change();
+      auto changed = InputFile::Open(path);
+      if (changed->Identity().changedNanoseconds != index.file.changedNanoseconds) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (std::uint64_t k = 1; k <= 5; ++k) {
+      auto file = InputFile::Open(path);
+      LineReader reader(*file, 4);
+      EXPECT_EQ(ReadTagline(reader, k, file->Identity(), index),
+                NonEmpty(ReferenceLines(newText))[k - 1])
+          << "k = " << k;
+    }
+  }
+}
+
+// Tagline numbers past 32 bits, without a file of billions of lines: every noted position
+// claims 2^32 more taglines before it, as in a file that long, and the second reading must
+// carry the numbers through whole.
+TEST(TaglineIndexTest, TaglineNumbersBeyond32Bits) {
+  TempDir dir;
+  const std::string path = dir.File("taglines.txt");
+  WriteBytes(path, "first\r\nsecond\r\nthird\r\nfourth\r\n");
+  auto counted = InputFile::Open(path);
+  LineReader counter(*counted, 4);
+  TaglineIndex index = IndexTaglines(counter, counted->Identity(), 1);
+  constexpr std::uint64_t kMore = std::uint64_t{1} << 32;
+  index.count += static_cast<std::int64_t>(kMore);
+  for (LinePosition& position : index.positions) position.nonEmptyBefore += kMore;
+  const std::pair<std::uint64_t, std::optional<std::string>> cases[] = {
+      {kMore + 3, "third"}, {kMore + 4, "fourth"}, {kMore + 5, std::nullopt}};
+  for (const auto& [k, tagline] : cases) {
+    SCOPED_TRACE(k);
+    auto file = InputFile::Open(path);
+    LineReader reader(*file, 4);
+    EXPECT_EQ(ReadTagline(reader, k, file->Identity(), index), tagline);
+  }
 }
 
 TEST(InputFileTest, FolderAndEmptyNameDoNotOpen) {

@@ -115,6 +115,44 @@ TEST_F(PickTest, TaglineFileShortenedBetweenReadingsReportsAndWritesNothing) {
   EXPECT_EQ(ReadBytes(settings.Destination), "previous destination");
 }
 
+// Another file renamed over the tagline file between the count and the second reading: the
+// pick gives a whole tagline of the new file or says the file changed, never a piece of one.
+TEST_F(PickTest, TaglineFileReplacedBetweenReadings) {
+  const struct {
+    const char* name;
+    std::string replacement;
+    const char* tagline;  // nullptr: the pick reports the change
+  } cases[] = {
+      {"more taglines", "new one\r\nnew two\r\nnew three\r\nnew four\r\n", "new three"},
+      {"fewer taglines", "only one\r\n", nullptr},
+      {"same size and time", "ONE\r\nTWO\r\nTHREE\r\n", "THREE"},
+      {"longer lines", "the first line\r\nthe second line\r\nthe third line\r\n", "the third line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetTagfile("one\r\ntwo\r\nthree\r\n");
+    WriteBytes(settings.Destination, "previous destination");
+    const std::string other = dir.File("other.txt");
+    WriteBytes(other, c.replacement);
+    const auto time = std::filesystem::last_write_time(settings.Tagfile);
+    std::filesystem::last_write_time(other, time);
+    clock.Set(22);  // k = 3 of 3
+    clock.whenAsked = [&] { std::filesystem::rename(other, settings.Tagfile); };
+    outputs.calls.clear();
+    if (c.tagline == nullptr) {
+      EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
+      EXPECT_EQ(outputs.lastTagline, kTaglinesChanged);
+      EXPECT_EQ(ReadBytes(settings.Destination), "previous destination");
+    } else {
+      EXPECT_EQ(engine.PickTagline(), PickOutcome::kWritten);
+      EXPECT_EQ(engine.LastPicked(), c.tagline);
+      EXPECT_EQ(ReadBytes(settings.Destination), std::string("-- \r\n") + c.tagline + "\r\n");
+    }
+    EXPECT_EQ(outputs.numberOfTagsLabel, "Total taglines:3");
+    clock.whenAsked = nullptr;
+  }
+}
+
 TEST_F(PickTest, TaglineFileGoneAtSecondReadingKeepsTheNewCount) {
   SetTagfile("one\r\ntwo\r\n");
   clock.whenAsked = [&] { std::filesystem::remove(settings.Tagfile); };

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_fixture.h"
@@ -182,6 +184,77 @@ TEST_F(EngineTest, WriteErrorRaisesIoErrorAndClosesEveryFile) {
   }
   EXPECT_EQ(testing::OpenDescriptorCount(), before);
   EXPECT_EQ(outputs.lastTagline, "before");
+}
+
+// A destination of its own is replaced whole (see full_disk_test.cpp); every other name the
+// file has, its owner, its permission bits and a descriptor open on it must see the result.
+TEST_F(EngineTest, DestinationKeepsItsLinksOwnerModeAndOpenDescriptors) {
+  SetSource("-- \r\n%TAG%\r\n");
+  const std::string expected = "-- \r\nt\r\n";
+  const std::string file = dir.File("destination.txt");
+  struct Case {
+    const char* name;
+    std::function<std::string()> prepare;  // returns the destination name to use
+    std::vector<std::string> alsoHolding;  // other names that must read the result
+  };
+  int held = -1;
+  const Case cases[] = {
+      {"permission bits",
+       [&] {
+         ::chmod(file.c_str(), 0640);
+         return file;
+       },
+       {}},
+      {"symbolic link",
+       [&] {
+         std::filesystem::create_symlink("destination.txt", dir.File("link.txt"));
+         return dir.File("link.txt");
+       },
+       {file}},
+      {"hard link",
+       [&] {
+         std::filesystem::create_hard_link(file, dir.File("second-name.txt"));
+         return file;
+       },
+       {dir.File("second-name.txt")}},
+      {"another owner",
+       [&] {
+         if (::geteuid() == 0) {
+           EXPECT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+         }
+         return file;
+       },
+       {}},
+      {"descriptor name",
+       [&] {
+         held = ::open(file.c_str(), O_RDONLY);
+         return "/proc/self/fd/" + std::to_string(held);
+       },
+       {file}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file, "previous destination");
+    settings.Destination = c.prepare();
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    ASSERT_TRUE(engine.WriteDestination("t"));
+    EXPECT_EQ(ReadBytes(settings.Destination), expected);
+    for (const std::string& name : c.alsoHolding) EXPECT_EQ(ReadBytes(name), expected);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    if (held >= 0) {
+      char buffer[64] = {};
+      const ssize_t got = ::pread(held, buffer, sizeof buffer, 0);
+      EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), expected);
+      ::close(std::exchange(held, -1));
+    }
+    for (const char* extra : {"link.txt", "second-name.txt"})
+      std::filesystem::remove(dir.File(extra));
+    ::chmod(file.c_str(), 0644);
+  }
 }
 
 TEST_F(EngineTest, ReadSourcefileFillsTheMemoOrLeavesItEmpty) {

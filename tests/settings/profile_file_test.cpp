@@ -1,5 +1,6 @@
 #include "settings/profile_file.h"
 #include "common/file_size_limit.h"
+#include "common/unprivileged_user.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +23,7 @@ using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
-// Whether the file system refuses this process a new file in folder (it does not for root).
+// Whether the file system refuses this process a new file in folder.
 bool CreationRefusedIn(const std::string& folder) {
   const std::string probe = folder + "/probe";
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -183,46 +184,54 @@ TEST_F(ProfileFileFailureTest, DiskRefusesTheNewContent) {
   ExpectFailureKeepsEverything();
 }
 
-TEST_F(ProfileFileFailureTest, ReadOnlyFolderWithoutTheFile) {
+// Permissions bind root only through AsUnprivilegedUser: the folder belongs to that user.
+class UnprivilegedProfileFileTest : public ProfileFileFailureTest {
+ protected:
+  void SetUp() override { testing::HandOverToUnprivilegedUser(folder_.Root()); }
+};
+
+TEST_F(UnprivilegedProfileFileTest, ReadOnlyFolderWithoutTheFile) {
   std::filesystem::permissions(folder_.Root(), std::filesystem::perms(0555));
-  if (!CreationRefusedIn(folder_.Root())) {
-    GTEST_SKIP() << "this process may create files in a read-only folder (root)";
-  }
+  const testing::AsUnprivilegedUser unprivileged;
+  ASSERT_TRUE(CreationRefusedIn(folder_.Root()));
   ExpectFailureKeepsEverything();
 }
 
 // A writable settings file in a folder that takes no new files is rewritten in place.
-TEST_F(ProfileFileTest, ReadOnlyFolderWithAWritableFile) {
+TEST_F(UnprivilegedProfileFileTest, ReadOnlyFolderWithAWritableFile) {
   WriteBytes(path_, old_);
+  testing::HandOverToUnprivilegedUser(path_);
   std::filesystem::permissions(folder_.Root(), std::filesystem::perms(0555));
-  if (!CreationRefusedIn(folder_.Root())) {
-    GTEST_SKIP() << "this process may create files in a read-only folder (root)";
+  {
+    const testing::AsUnprivilegedUser unprivileged;
+    ASSERT_TRUE(CreationRefusedIn(folder_.Root()));
+    file_.WriteString("Options", "Time", "10");
   }
-  file_.WriteString("Options", "Time", "10");
-  EXPECT_EQ(file_.GetString("Options", "Time", ""), "10");
-  std::filesystem::permissions(folder_.Root(), std::filesystem::perms(0755));
+  EXPECT_EQ(ReadBytes(path_), "; keep\r\n[Options]\r\nTime=10\r\n");
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{"quillop.ini"});
 }
 
-TEST_F(ProfileFileFailureTest, ReadOnlyFile) {
+TEST_F(UnprivilegedProfileFileTest, ReadOnlyFile) {
   WriteBytes(path_, old_);
   std::filesystem::permissions(path_, std::filesystem::perms(0444));
-  if (!OpenForWritingRefused(path_)) {
-    GTEST_SKIP() << "this process may write to a read-only file (root)";
-  }
+  const testing::AsUnprivilegedUser unprivileged;
+  ASSERT_TRUE(OpenForWritingRefused(path_));
   ExpectFailureKeepsEverything();
   EXPECT_EQ(ModeBits(path_), 0444u);
 }
 
-TEST_F(ProfileFileFailureTest, UnreadableFileIsNotReplaced) {
+TEST_F(UnprivilegedProfileFileTest, UnreadableFileIsNotReplaced) {
   WriteBytes(path_, old_);
+  testing::HandOverToUnprivilegedUser(path_);
   std::filesystem::permissions(path_, std::filesystem::perms(0200));
-  if (::access(path_.c_str(), R_OK) == 0) {
-    GTEST_SKIP() << "this process may read a file without read permission (root)";
+  {
+    const testing::AsUnprivilegedUser unprivileged;
+    ASSERT_NE(::faccessat(AT_FDCWD, path_.c_str(), R_OK, AT_EACCESS), 0);
+    EXPECT_EQ(file_.GetString("Options", "Time", "dflt"), "dflt");
+    ExpectWriteFails(file_, "Options", "Time", "10");
   }
-  EXPECT_EQ(file_.GetString("Options", "Time", "dflt"), "dflt");
-  ExpectWriteFails(file_, "Options", "Time", "10");
-  std::filesystem::permissions(path_, std::filesystem::perms(0600));
   EXPECT_EQ(ReadBytes(path_), old_);
+  EXPECT_EQ(ModeBits(path_), 0200u);
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ TEST(FindProfileValueTest, FindsTheKeyOfTheSection) {
       {"key before any section", "Time=3\r\n[Options]\r\n", "Options", "Time", std::nullopt},
       {"comment", "[S]\r\n;K=3\r\n  ; K=4\r\n", "S", "K", std::nullopt},
       {"unclosed bracket is no section", "[S\r\nK=4", "S", "K", std::nullopt},
+      {"byte-order mark before the first section", "\xEF\xBB\xBF[S]\r\nK=5\r\n", "S", "K", "5"},
+      {"byte-order mark before a first key", "\xEF\xBB\xBF;c\r\n[S]\r\nK=5", "S", "K", "5"},
+      {"byte-order mark further on is text", "[T]\r\n\xEF\xBB\xBF[S]\r\nK=5", "S", "K",
+       std::nullopt},
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -91,6 +95,11 @@ TEST(SetProfileValueTest, ChangesOnlyWhatItMust) {
        "[T]\nA=1\r\n[S]\nK=V\n"},
       {"lines before any section stay", "; head\r\nloose\r\n", "S", "K", "V",
        "; head\r\nloose\r\n[S]\r\nK=V\r\n"},
+      {"byte-order mark stays before a changed first section", "\xEF\xBB\xBF[S]\r\nK=1\r\n", "S",
+       "K", "2", "\xEF\xBB\xBF[S]\r\nK=2\r\n"},
+      {"byte-order mark stays before a new key", "\xEF\xBB\xBF[S]\nA=1\n", "S", "K", "2",
+       "\xEF\xBB\xBF[S]\nA=1\nK=2\n"},
+      {"byte-order mark alone", "\xEF\xBB\xBF", "S", "K", "V", "\xEF\xBB\xBF[S]\r\nK=V\r\n"},
       {"8-bit value", "", "S", "K",
        "Quillop 1.60\xDF"
        "1",

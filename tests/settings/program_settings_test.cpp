@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/small_tmpfs.h"
 #include "scratch_folder.h"
 #include "settings/profile_access.h"
 
@@ -174,6 +175,69 @@ TEST_F(SettingsFileTest, SaveKeepsForeignContentByteForByte) {
             "[CurrentVersion]\r\nVersion=1.52\r\n");
 }
 
+TEST_F(SettingsFileTest, ByteOrderMarkHidesNoSectionAndStays) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const ProgramSettings loaded = LoadWith(bom + "[Options]\r\nTime=30\r\nTagfile=/t.txt\r\n");
+  EXPECT_EQ(loaded.Time, 30);
+  EXPECT_EQ(loaded.Tagfile, "/t.txt");
+  const ProgramSettings saved = Changed(iniPath_);
+  SaveSettings(saved, 0, 0);
+  const std::string after = ReadBytes(iniPath_);
+  EXPECT_TRUE(after.starts_with(bom + "[Options]\r\nTime=15\r\nTagfile=/home/me/Gr")) << after;
+  EXPECT_EQ(after.find("[Options]", bom.size() + 1), std::string::npos) << after;
+  ExpectSameRecord(Load(), saved);
+}
+
+// Of keys named more than once, in one section or in sections of the same name, the first in
+// the file counts; a save changes that one and leaves the others as they were. New keys go
+// to the first section of the name.
+TEST_F(SettingsFileTest, DuplicatedSectionsAndKeys) {
+  const ProgramSettings loaded = LoadWith(
+      "[Options]\r\nTime=30\r\nTime=40\r\n[Position]\r\nXPos=1\r\n"
+      "[Options]\r\nTime=50\r\nSource=/second\r\n[Position]\r\nXPos=2\r\n");
+  EXPECT_EQ(loaded.Time, 30);
+  EXPECT_EQ(loaded.Source, "/second");
+  const ProgramSettings saved = Changed(iniPath_);
+  SaveSettings(saved, 100, -5);
+  EXPECT_EQ(ReadBytes(iniPath_),
+            "[Options]\r\nTime=15\r\nTime=40\r\nDestination=/home/me/.signature\r\n"
+            "Tagfile=/home/me/Gr\xDF"
+            "e.txt\r\nStartMinimized=1\r\nCloseAfterPick=1\r\nOneInstance=0\r\n"
+            "FontName=DejaVu Sans Mono\r\nFontSize=11\r\n[Position]\r\nXPos=100\r\nYPos=-5\r\n"
+            "[Options]\r\nTime=50\r\nSource=/home/me/template.txt\r\n[Position]\r\nXPos=2\r\n"
+            "[CurrentVersion]\r\nVersion=1.52\r\n");
+  ExpectSameRecord(Load(), saved);
+}
+
+// 10 MB of other programs' sections around ours, with keys of our names in them.
+TEST_F(SettingsFileTest, LargeFileKeepsForeignContent) {
+  std::string foreign;
+  for (int i = 0; foreign.size() < 5 * 1000 * 1000; ++i) {
+    foreign += "Time=" + std::to_string(i) + "\r\nDestination=/elsewhere/" + std::to_string(i) +
+               "\r\n; a comment of some length to fill the file\r\n";
+  }
+  const std::string head = "[Foreign]\r\n" + foreign;
+  const std::string tail = "[Tail]\r\n" + foreign;
+  const ProgramSettings loaded = LoadWith(head + "[Options]\r\nTime=30\r\n" + tail);
+  EXPECT_EQ(loaded.Time, 30);
+  EXPECT_EQ(loaded.Destination, "");
+  const ProgramSettings saved = Changed(iniPath_);
+  SaveSettings(saved, 100, -5);
+  const std::string after = ReadBytes(iniPath_);
+  EXPECT_TRUE(after ==
+              head +
+                  "[Options]\r\nTime=15\r\nDestination=/home/me/.signature\r\n"
+                  "Tagfile=/home/me/Gr\xDF"
+                  "e.txt\r\nSource=/home/me/template.txt\r\nStartMinimized=1\r\n"
+                  "CloseAfterPick=1\r\nOneInstance=0\r\nFontName=DejaVu Sans Mono\r\n"
+                  "FontSize=11\r\n" +
+                  tail +
+                  "[CurrentVersion]\r\nVersion=1.52\r\n[Position]\r\nXPos=100\r\nYPos=-5\r\n")
+      << "the saved file differs (" << after.size() << " bytes)";
+  ExpectSameRecord(Load(), saved);
+  EXPECT_EQ(folder_.Names(), std::set<std::string>{"quillop.ini"});
+}
+
 struct Write {
   std::string section, key, value;
   bool operator==(const Write&) const = default;
@@ -251,6 +315,26 @@ TEST_F(SettingsFileTest, UnwritableFileKeepsItsContent) {
   }
   EXPECT_TRUE(std::filesystem::is_empty(ini));
   EXPECT_EQ(folder_.Names(), std::set<std::string>{"settings-folder"});
+}
+
+// The settings file on a disk with no room for a new copy: each key write fails before the
+// rename, so the old file stays whole and no temporary file is left.
+TEST_F(SettingsFileTest, FullDiskKeepsTheOldSettingsFile) {
+  testing::SmallTmpfs disk(64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  const std::string ini = disk.Path("quillop.ini");
+  const std::string old =
+      "[Options]\r\nTime=30\r\n[Foreign]\r\n" + std::string(20000, 'x') + "\r\n";
+  WriteBytes(ini, old);
+  disk.FillLeaving(4096);
+  try {
+    SaveSettings(Changed(ini), 0, 0);
+    ADD_FAILURE() << "the save went through";
+  } catch (const SettingsWriteError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + ini);
+  }
+  EXPECT_EQ(ReadBytes(ini), old);
+  EXPECT_EQ(disk.Names(), (std::set<std::string>{"filler", "quillop.ini"}));
 }
 
 }  // namespace
