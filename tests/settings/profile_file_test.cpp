@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -148,6 +150,15 @@ TEST_F(ProfileFileTest, LineBreaksCannotAddLinesToTheFile) {
     SCOPED_TRACE(c.value);
     ExpectWriteFails(file_, c.section, c.key, c.value);
     EXPECT_EQ(ReadBytes(path_), old_);
+  }
+}
+
+TEST_F(ProfileFileTest, EveryIntegerReadsBack) {
+  for (const std::int32_t value : {std::numeric_limits<std::int32_t>::min(), -1, 0,
+                                   std::numeric_limits<std::int32_t>::max()}) {
+    SCOPED_TRACE(value);
+    file_.WriteInteger("Position", "XPos", value);
+    EXPECT_EQ(file_.GetInteger("Position", "XPos", 7), value);
   }
 }
 
