@@ -8,11 +8,6 @@
 #include "settings/whole_file.h"
 
 namespace quillop {
-namespace {
-
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
-
-}  // namespace
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
@@ -29,7 +24,7 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
   const auto fail = [this] { return SettingsWriteError("Unable to write to " + path_); };
-  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) throw fail();
+  if (!ProfileEntryWritable(section, key, value)) throw fail();
 
   const std::optional<std::string> target = ResolveFileLinks(path_);
   if (!target) throw fail();
