@@ -18,7 +18,7 @@ bool ProfileReader::GetBool(std::string_view section, std::string_view key,
 
 void ProfileWriter::WriteInteger(std::string_view section, std::string_view key,
                                  std::int32_t value) {
-  WriteString(section, key, std::to_string(value));
+  WriteString(section, key, FormatProfileInteger(value));
 }
 
 void ProfileWriter::WriteBool(std::string_view section, std::string_view key, bool value) {

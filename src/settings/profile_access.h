@@ -39,7 +39,7 @@ class ProfileWriter {
   virtual void WriteString(std::string_view section, std::string_view key,
                            std::string_view value) = 0;
 
-  // Decimal digits, with a leading "-" when negative.
+  // In the form FormatProfileInteger gives, which GetInteger reads back.
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
   // "1" or "0".

@@ -9,11 +9,6 @@
 #include "settings/whole_file.h"
 
 namespace quillop {
-namespace {
-
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
-
-}  // namespace
 
 ProfileFile::ProfileFile(std::string path, Locking locking)
     : path_(std::move(path)), locking_(locking) {}
@@ -31,7 +26,7 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
   const auto fail = [this] { return SettingsWriteError("Unable to write to " + path_); };
-  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) throw fail();
+  if (!ProfileEntryWritable(section, key, value)) throw fail();
 
   std::optional<SettingsLock> lock;
   if (locking_ == Locking::kEachWrite) lock.emplace(path_);

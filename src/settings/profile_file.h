@@ -32,8 +32,9 @@ class ProfileFile : public ProfileReader, public ProfileWriter {
                         std::string_view defaultValue) const override;
 
   // Throws SettingsWriteError "Unable to write to <path>" and leaves the file as it was when the
-  // file cannot be read or replaced, or when a name or the value holds a line break (which
-  // would add lines of its own to the file).
+  // file cannot be read or replaced, or when the entry is not ProfileEntryWritable (a line
+  // break would add lines of its own to the file; a name that reads back as another name would
+  // leave the key unfindable or change another one).
   void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
 
  private:

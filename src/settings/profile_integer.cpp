@@ -59,4 +59,9 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
   return hex ? ParseHex(text) : ParseDecimal(text);
 }
 
+std::string FormatProfileInteger(std::int32_t value) {
+  if (value == std::numeric_limits<std::int32_t>::min()) return "$80000000";
+  return std::to_string(value);
+}
+
 }  // namespace quillop

@@ -137,15 +137,19 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
   }
 
   const std::string_view eol = LineEndConvention(text, parsed.lines);
-  const auto appendLine = [&](std::string_view a, std::string_view b, std::string_view c) {
-    result.append(a).append(b).append(c).append(eol);
+  const auto appendLine = [&](std::string_view a, std::string_view b, std::string_view c,
+                              std::string_view end) {
+    result.append(a).append(b).append(c).append(end);
   };
 
   if (parsed.sectionLine) {
     const Line& after = parsed.lines[parsed.lastKeyLine.value_or(*parsed.sectionLine)];
     result.append(text.substr(0, after.end));
     if (after.end == after.contentEnd) result.append(eol);  // last line of a file without one
-    appendLine(key, "=", value);
+    // A lone CR right before an LF would take that LF into its line end and swallow the
+    // empty line the LF ends.
+    const bool lfFollows = after.end < text.size() && text[after.end] == '\n';
+    appendLine(key, "=", value, eol == "\r" && lfFollows ? "\r\n" : eol);
     result.append(text.substr(after.end));
     return result;
   }
@@ -154,9 +158,23 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
   if (!parsed.lines.empty() && parsed.lines.back().end == parsed.lines.back().contentEnd) {
     result.append(eol);
   }
-  appendLine("[", section, "]");
-  appendLine(key, "=", value);
+  appendLine("[", section, "]", eol);
+  appendLine(key, "=", value, eol);
   return result;
+}
+
+bool ProfileEntryWritable(std::string_view section, std::string_view key, std::string_view value) {
+  const auto hasLineBreak = [](std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+  };
+  if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return false;
+  if (TrimBlanks(section) != section || TrimBlanks(key) != key) return false;
+  if (section.find(']') != std::string_view::npos) return false;
+  if (key.find('=') != std::string_view::npos) return false;
+  // The key line "key=value" must read as that key: not a comment, not a section line.
+  if (key.starts_with(';')) return false;
+  return !key.starts_with('[') ||
+         (key.find(']') == std::string_view::npos && value.find(']') == std::string_view::npos);
 }
 
 }  // namespace quillop

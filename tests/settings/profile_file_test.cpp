@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -149,6 +151,34 @@ TEST_F(ProfileFileTest, LineBreaksCannotAddLinesToTheFile) {
     SCOPED_TRACE(c.value);
     ExpectWriteFails(file_, c.section, c.key, c.value);
     EXPECT_EQ(ReadBytes(path_), old_);
+  }
+}
+
+// Names that would read back as other names: the key would never be found again, or a later
+// reader would take it for a key of another section.
+TEST_F(ProfileFileTest, NamesThatReadAsOtherNamesAreRefused) {
+  WriteBytes(path_, old_);
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Options]x", "Time", "0"}, {" Options", "Time", "0"}, {"Options", "Time ", "0"},
+      {"Options", "Ti=me", "0"},  {"Options", ";Time", "0"}, {"Options", "[Position", "]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + " / " + c.key);
+    ExpectWriteFails(file_, c.section, c.key, c.value);
+    EXPECT_EQ(ReadBytes(path_), old_);
+  }
+}
+
+TEST_F(ProfileFileTest, EveryIntegerReadsBack) {
+  for (const std::int32_t value : {std::numeric_limits<std::int32_t>::min(), -1, 0,
+                                   std::numeric_limits<std::int32_t>::max()}) {
+    SCOPED_TRACE(value);
+    file_.WriteInteger("Position", "XPos", value);
+    EXPECT_EQ(file_.GetInteger("Position", "XPos", 7), value);
   }
 }
 

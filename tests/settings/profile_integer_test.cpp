@@ -66,5 +66,25 @@ TEST(ParseProfileIntegerTest, RejectsEverythingElse) {
   }
 }
 
+TEST(FormatProfileIntegerTest, WrittenFormReadsBack) {
+  const struct {
+    std::int32_t value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {42, "42"},
+      {-12, "-12"},
+      {kMax, "2147483647"},
+      {-kMax, "-2147483647"},
+      // The reader refuses "-2147483648" (see above), so the lowest value goes out in hex.
+      {kMin, "$80000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FormatProfileInteger(c.value), c.text);
+    EXPECT_EQ(ParseProfileInteger(c.text), c.value);
+  }
+}
+
 }  // namespace
 }  // namespace quillop

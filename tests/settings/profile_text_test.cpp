@@ -93,6 +93,8 @@ TEST(SetProfileValueTest, ChangesOnlyWhatItMust) {
       {"lone CR convention", "[T]\rA=1\r", "S", "K", "V", "[T]\rA=1\r[S]\rK=V\r"},
       {"first line end sets the convention", "[T]\nA=1\r\n", "S", "K", "V",
        "[T]\nA=1\r\n[S]\nK=V\n"},
+      {"no lone CR right before an LF, which would swallow the empty line it ends",
+       "x\r[S]\nA=1\n\n", "S", "B", "1", "x\r[S]\nA=1\nB=1\r\n\n"},
       {"lines before any section stay", "; head\r\nloose\r\n", "S", "K", "V",
        "; head\r\nloose\r\n[S]\r\nK=V\r\n"},
       {"byte-order mark stays before a changed first section", "\xEF\xBB\xBF[S]\r\nK=1\r\n", "S",
@@ -111,6 +113,50 @@ TEST(SetProfileValueTest, ChangesOnlyWhatItMust) {
     const std::string after = SetProfileValue(c.before, c.section, c.key, c.value);
     EXPECT_EQ(after, c.after);
     EXPECT_EQ(FindProfileValue(after, c.section, c.key), c.value);
+  }
+}
+
+struct WritableCase {
+  const char* what;
+  std::string section;
+  std::string key;
+  std::string value;
+  bool writable;
+};
+
+// A writable entry reads back (without the blanks around its value) and changes no other key;
+// a refused one would not be found again or would read as another section or key.
+TEST(ProfileEntryWritableTest, AcceptsWhatReadsBack) {
+  const WritableCase cases[] = {
+      {"plain", "Options", "Time", "5", true},
+      {"empty names", "", "", "v", true},
+      {"blanks inside names", "My Options", "Font Name", "x", true},
+      {"blanks around the value", "S", "K", " \tv  ", true},
+      {"= ; [ ] in the value", "S", "K", "a=b;[c]", true},
+      {"key opening a bracket it does not close", "S", "[K", "v", true},
+      {"line break in the value", "S", "K", "a\r\nb", false},
+      {"LF in the section", "S\n", "K", "v", false},
+      {"lone CR in the key", "S", "K\r", "v", false},
+      {"closing bracket in the section", "S]x", "K", "v", false},
+      {"blank before the section", " S", "K", "v", false},
+      {"tab after the section", "S\t", "K", "v", false},
+      {"blank after the key", "S", "K ", "v", false},
+      {"= in the key", "S", "K=1", "v", false},
+      {"key that makes a comment", "S", ";K", "v", false},
+      {"key line that reads as a section line", "S", "[K", "v]", false},
+      {"key in brackets", "S", "[K]", "v", false},
+  };
+  const std::string text = "; c\r\n[S]\r\nA=1\r\n[T]\r\nK=2\r\n";
+  for (const WritableCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ProfileEntryWritable(c.section, c.key, c.value), c.writable);
+    if (!c.writable) continue;
+    const std::string after = SetProfileValue(text, c.section, c.key, c.value);
+    const std::size_t start = c.value.find_first_not_of(" \t");
+    const std::size_t end = c.value.find_last_not_of(" \t");
+    EXPECT_EQ(FindProfileValue(after, c.section, c.key), c.value.substr(start, end - start + 1));
+    EXPECT_EQ(FindProfileValue(after, "S", "A"), "1");
+    EXPECT_EQ(FindProfileValue(after, "T", "K"), "2");
   }
 }
 
