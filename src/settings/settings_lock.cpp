@@ -5,28 +5,37 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "settings/whole_file.h"
 
 namespace quillop {
+namespace {
 
-SettingsLock::SettingsLock(const std::string& settingsFile) {
+constexpr std::chrono::milliseconds kRetry(5);
+
+}  // namespace
+
+SettingsLock::SettingsLock(const std::string& settingsFile, std::chrono::milliseconds longestWait) {
   const std::optional<std::string> target = ResolveFileLinks(settingsFile);
   if (!target) return;
   const std::filesystem::path folder = std::filesystem::path(*target).parent_path();
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  int locked;
-  do {
-    locked = ::flock(fd, LOCK_EX);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
-    ::close(fd);
-    return;
+  // A bounded wait: a save normally takes a fraction of a second, and a folder someone keeps
+  // locked must not freeze the program at exit; the save then goes on without the lock.
+  for (auto waited = std::chrono::milliseconds(0); waited < longestWait; waited += kRetry) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    std::this_thread::sleep_for(kRetry);
   }
-  fd_ = fd;
+  ::close(fd);
 }
 
 SettingsLock::~SettingsLock() {

@@ -3,17 +3,21 @@
 // by key and mix their records. A SettingsLock holds an advisory lock (flock) for as long as
 // it lives, on the folder of the settings file (links followed to the real file): not on the
 // file itself, since every write renames a new file over it, and no lock file is left beside
-// it. When the folder cannot be opened or locked there is no lock, and the save goes on
-// without one.
+// it. When the folder cannot be opened, or stays locked by someone else for ten seconds, there
+// is no lock, and the save goes on without one.
 
+#include <chrono>
 #include <string>
 
 namespace quillop {
 
 class SettingsLock {
  public:
-  // Waits until no other SettingsLock holds the folder.
-  explicit SettingsLock(const std::string& settingsFile);
+  static constexpr std::chrono::milliseconds kLongestWait{10000};
+
+  // Waits until no other SettingsLock holds the folder, longestWait at most.
+  explicit SettingsLock(const std::string& settingsFile,
+                        std::chrono::milliseconds longestWait = kLongestWait);
   SettingsLock(const SettingsLock&) = delete;
   SettingsLock& operator=(const SettingsLock&) = delete;
   ~SettingsLock();

@@ -205,5 +205,14 @@ TEST(ConcurrentSaveTest, FolderThatCannotBeLockedStillSaves) {
   EXPECT_EQ(std::filesystem::directory_iterator(settingsFolder)->path(), ini);
 }
 
+// A folder that someone else keeps locked delays a save only for a while, never forever.
+TEST(ConcurrentSaveTest, FolderLockedByAnotherHolderIsWaitedForOnlyAWhile) {
+  ScratchFolder folder;
+  const std::string ini = folder.Path("quillop.ini");
+  const SettingsLock other(ini);
+  ASSERT_TRUE(other.Held());
+  EXPECT_FALSE(SettingsLock(ini, std::chrono::milliseconds(30)).Held());
+}
+
 }  // namespace
 }  // namespace quillop
