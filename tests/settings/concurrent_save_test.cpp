@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "common/unprivileged_user.h"
+#include "same_record.h"
 #include "scratch_folder.h"
 #include "settings/profile_file.h"
 #include "settings/profile_text.h"
@@ -150,19 +151,12 @@ void ExpectSavesDoNotMix(const std::string& ini, const std::string& first,
   const int writer = file.GetInteger("Position", "XPos", -1);
   ASSERT_TRUE(writer == 1 || writer == 2) << ReadBytes(ini);
   EXPECT_EQ(file.GetInteger("Position", "YPos", -1), kSaves - 1);
-  ProgramSettings loaded;
-  loaded.IniFileName = ini;
-  ReadOptions(file, loaded);
   const ProgramSettings last = RecordOf(writer == 1 ? first : second, writer, kSaves - 1);
-  EXPECT_EQ(loaded.Destination, last.Destination) << ReadBytes(ini);
-  EXPECT_EQ(loaded.Source, last.Source);
-  EXPECT_EQ(loaded.Tagfile, last.Tagfile);
-  EXPECT_EQ(loaded.FontName, last.FontName);
-  EXPECT_EQ(loaded.FontSize, last.FontSize);
-  EXPECT_EQ(loaded.Time, last.Time);
-  EXPECT_EQ(loaded.OneInstance, last.OneInstance);
-  EXPECT_EQ(loaded.StartMinimized, last.StartMinimized);
-  EXPECT_EQ(loaded.CloseAfterPick, last.CloseAfterPick);
+  ProgramSettings loaded;
+  loaded.IniFileName = last.IniFileName;
+  ReadOptions(file, loaded);
+  SCOPED_TRACE(ReadBytes(ini));
+  ExpectSameRecord(loaded, last);
 }
 
 TEST(ConcurrentSaveTest, FileIsNeverTornAndTheLastSaveIsWhole) {

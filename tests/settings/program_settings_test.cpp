@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/small_tmpfs.h"
+#include "same_record.h"
 #include "scratch_folder.h"
 #include "settings/profile_access.h"
 
@@ -51,19 +52,6 @@ class SettingsFileTest : public ::testing::Test {
   std::string program_ = folder_.Path("quillop");
   std::string iniPath_ = folder_.Path("quillop.ini");
 };
-
-void ExpectSameRecord(const ProgramSettings& a, const ProgramSettings& b) {
-  EXPECT_EQ(a.Destination, b.Destination);
-  EXPECT_EQ(a.Source, b.Source);
-  EXPECT_EQ(a.Tagfile, b.Tagfile);
-  EXPECT_EQ(a.IniFileName, b.IniFileName);
-  EXPECT_EQ(a.FontName, b.FontName);
-  EXPECT_EQ(a.FontSize, b.FontSize);
-  EXPECT_EQ(a.OneInstance, b.OneInstance);
-  EXPECT_EQ(a.StartMinimized, b.StartMinimized);
-  EXPECT_EQ(a.CloseAfterPick, b.CloseAfterPick);
-  EXPECT_EQ(a.Time, b.Time);
-}
 
 TEST_F(SettingsFileTest, NoFileGivesTheDefaultsOverAnyEarlierValues) {
   ProgramSettings settings = Changed("elsewhere");
