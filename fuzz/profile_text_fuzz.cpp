@@ -183,8 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view key = field();
   const std::string_view value = field();
   const std::string_view text = rest;
+  // A UTF-8 byte-order mark before the first line is no part of it; the plain model reads the
+  // text behind it, and a write keeps it in front.
+  const std::string_view bom = text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(0, 3) : "";
+  const std::string_view lines = text.substr(bom.size());
 
-  Check(quillop::FindProfileValue(text, section, key) == PlainFind(text, section, key),
+  Check(quillop::FindProfileValue(text, section, key) == PlainFind(lines, section, key),
         "FindProfileValue differs from the plain reading");
 
   const bool writable = quillop::ProfileEntryWritable(section, key, value);
@@ -196,8 +200,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> back = quillop::FindProfileValue(written, section, key);
   Check(back.has_value() && AsReadBack(*back) == AsReadBack(value),
         "the written value does not read back");
-  CheckOtherLinesKept(text, written, section, key, value);
-  CheckOtherValuesKept(text, written, section, key);
+  Check(std::string_view(written).substr(0, bom.size()) == bom, "the byte-order mark is lost");
+  const std::string_view writtenLines = std::string_view(written).substr(bom.size());
+  CheckOtherLinesKept(lines, writtenLines, section, key, value);
+  CheckOtherValuesKept(lines, writtenLines, section, key);
   Check(quillop::SetProfileValue(written, section, key, value) == written,
         "writing the same value again changes the text");
   return 0;
