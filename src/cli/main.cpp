@@ -5,6 +5,7 @@
 #include "cli/pick_command.h"
 #include "cli/pick_options.h"
 #include "engine/io_error.h"
+#include "version/version_text.h"
 
 int main(int argc, char** argv) {
   using namespace quillop;
@@ -14,12 +15,13 @@ int main(int argc, char** argv) {
   try {
     const ParsedOptions parsed = ParsePickOptions(argc, argv);
     if (!parsed.options) {
-      err.Write("quillop-pick: " + parsed.error + "\n" + kPickUsage);
+      err.Write("quillop-pick: " + parsed.error + "\n" + kPickUsage +
+                "Try 'quillop-pick --help' for more information.\n");
       err.Flush();
       return kExitUsage;
     }
-    if (parsed.options->help) {
-      out.Write(kPickUsage);
+    if (parsed.options->help || parsed.options->version) {
+      out.Write(parsed.options->help ? std::string(kPickHelp) : VersionText("quillop-pick"));
       out.Flush();
       return kExitDone;
     }

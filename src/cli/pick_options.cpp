@@ -4,26 +4,33 @@
 
 namespace quillop::cli {
 
-const char* const kPickUsage =
-    "Usage: quillop-pick [--settings FILE] [--tagfile FILE] [--source FILE]\n"
-    "                    [--destination FILE|-] [--tagline TEXT | --count | --list [--null]]\n"
-    "Picks a tagline at random from the tagline file and writes the destination file from\n"
-    "the source template, with the tagline in place of %TAG% and a line break in place of\n"
-    "%LINE%; prints the tagline chosen.\n"
+const char* const kPickUsage = "Usage: quillop-pick [OPTION]...\n";
+
+const char* const kPickHelp =
+    "Usage: quillop-pick [OPTION]...\n"
+    "Pick a tagline at random from the tagline file and write the destination file\n"
+    "from the source template, with the tagline in place of %TAG% and a line break\n"
+    "in place of %LINE%; print the tagline chosen.\n"
     "\n"
-    "  --settings FILE      take the file names from the Options section of FILE\n"
-    "  --tagfile FILE       the tagline file: one tagline per non-empty line\n"
-    "  --source FILE        the source template\n"
-    "  --destination FILE   the destination file; - writes the result to standard output\n"
-    "  --tagline TEXT       write with TEXT instead of a tagline picked at random\n"
-    "  --count              print how many taglines the tagline file holds\n"
-    "  --list               print the taglines the program's list would hold (at most 32000)\n"
-    "  --null               with --list: end each tagline with NUL instead of a line feed\n"
-    "  --help               print this help\n"
+    "      --settings=FILE     take the file names from the Options section of FILE\n"
+    "      --tagfile=FILE      the tagline file: one tagline per non-empty line\n"
+    "      --source=FILE       the source template\n"
+    "      --destination=FILE  the file to write; - writes to standard output\n"
+    "      --tagline=TEXT      write with TEXT instead of a tagline picked at random\n"
+    "      --count             print how many taglines the tagline file holds\n"
+    "      --list              print the taglines, one a line (at most 32000)\n"
+    "      --null              with --list, end each tagline with NUL, not newline\n"
+    "  -h, --help              display this help and exit\n"
+    "  -V, --version           output version information and exit\n"
     "\n"
     "Names given as options win over those of --settings. With none of --settings,\n"
-    "--tagfile, --source and --destination, the names come from quillop.ini beside the\n"
-    "program. Exit status: 0 done, 1 failed, 2 wrong usage.\n";
+    "--tagfile, --source and --destination, the names come from quillop.ini beside\n"
+    "the program.\n"
+    "\n"
+    "Exit status:\n"
+    " 0  if OK,\n"
+    " 1  if the pick, count or list failed (the reason is on standard error),\n"
+    " 2  if the command line was wrong.\n";
 
 namespace {
 
@@ -36,7 +43,8 @@ enum OptionId {
   kCount,
   kList,
   kNull,
-  kHelp
+  kHelp,
+  kVersion
 };
 
 const option kLongOptions[] = {
@@ -49,6 +57,7 @@ const option kLongOptions[] = {
     {"list", no_argument, nullptr, kList},
     {"null", no_argument, nullptr, kNull},
     {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -62,7 +71,7 @@ ParsedOptions ParsePickOptions(int argc, char** argv) {
   opterr = 0;  // the messages are ours
   optind = 1;
   for (;;) {
-    const int id = getopt_long(argc, argv, ":h", kLongOptions, nullptr);
+    const int id = getopt_long(argc, argv, ":hV", kLongOptions, nullptr);
     if (id == -1) break;
     switch (id) {
       case kSettings:
@@ -96,6 +105,10 @@ ParsedOptions ParsePickOptions(int argc, char** argv) {
       case 'h':
       case kHelp:
         options.help = true;
+        break;
+      case 'V':
+      case kVersion:
+        options.version = true;
         break;
       case ':':
         return Usage(std::string("missing value for ") + argv[optind - 1]);

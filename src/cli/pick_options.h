@@ -17,6 +17,7 @@ struct PickOptions {
   std::string tagline;                     // with PickMode::kGiven
   bool nullSeparated = false;              // with PickMode::kList
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedOptions {
@@ -26,6 +27,8 @@ struct ParsedOptions {
 
 ParsedOptions ParsePickOptions(int argc, char** argv);
 
+// The usage line that follows a usage error, and the whole --help text.
 extern const char* const kPickUsage;
+extern const char* const kPickHelp;
 
 }  // namespace quillop::cli

@@ -21,6 +21,6 @@ target_link_libraries(quillop_shell
          Qt6::Widgets
   PRIVATE quillop_warnings)
 
-add_executable(quillop program.cpp)
+add_executable(quillop program.cpp program_arguments.cpp program_arguments.h)
 target_link_libraries(quillop PRIVATE quillop_shell quillop_platform_x11 quillop_resources
-                      quillop_warnings)
+                      quillop_version quillop_warnings)

@@ -16,12 +16,15 @@
 #include "settings/program_settings.h"
 #include "shell/edit_form.h"
 #include "shell/main_form.h"
+#include "shell/program_arguments.h"
 #include "shell/tray_form.h"
+#include "version/version_text.h"
 
 using namespace quillop;
 
 namespace {
 
+constexpr int kUsageExitCode = 2;
 constexpr int kNoDisplayExitCode = 3;
 
 QIcon ProgramIcon() {
@@ -49,6 +52,21 @@ void ComeForward(QWidget* lastActive, TTrayForm& trayForm, TMainForm& mainForm) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const ProgramArguments arguments = ReadProgramArguments(argc, argv);
+  switch (arguments.action) {
+    case ProgramAction::kHelp:
+      std::cout << kProgramHelp << std::flush;
+      return std::cout ? 0 : 1;
+    case ProgramAction::kVersion:
+      std::cout << VersionText("quillop") << std::flush;
+      return std::cout ? 0 : 1;
+    case ProgramAction::kUsageError:
+      std::cerr << "quillop: " << arguments.error << "\n"
+                << kProgramUsage << "Try 'quillop --help' for more information.\n";
+      return kUsageExitCode;
+    case ProgramAction::kRun:
+      break;
+  }
   if (!platform::QtApplication::DisplayAvailable()) {
     std::cerr << "quillop: no X display to show the program on (is DISPLAY set?).\n"
                  "To pick a tagline without a desktop, use quillop-pick.\n";

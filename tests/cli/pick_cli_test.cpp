@@ -208,22 +208,99 @@ TEST_F(PickCliTest, ShippedExamplesMakeARealPick) {
   EXPECT_EQ(Run({"--tagfile", examples + "/taglines.txt", "--count"}).out, "36\n");
 }
 
-TEST_F(PickCliTest, UsageErrorsExitTwoAndHelpExitsZero) {
+TEST_F(PickCliTest, UsageErrorsExitTwo) {
   const Args wrong[] = {
-      {"--bogus"}, {"--tagfile"}, {"stray"}, {"--count", "--list"}, {"--tagline", "x", "--count"},
+      {"--bogus"},
+      {"-x"},
+      {"--tagfile"},
+      {"stray"},
+      {"--count", "--list"},
+      {"--tagline", "x", "--count"},
       {"--null"},
+      {"--version=1"},
   };
   for (const Args& args : wrong) {
     SCOPED_TRACE(args.front());
     const auto result = Run(args);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("Usage: quillop-pick"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.rfind("quillop-pick: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("\nUsage: quillop-pick [OPTION]...\n"), std::string::npos);
+    EXPECT_NE(result.err.find("Try 'quillop-pick --help' for more information.\n"),
+              std::string::npos);
   }
-  const auto help = Run({"--help"});
-  EXPECT_EQ(help.exitStatus, 0);
-  EXPECT_EQ(help.out.rfind("Usage: quillop-pick", 0), 0u);
-  EXPECT_EQ(help.err, "");
+}
+
+// --help and --version answer and end: no file is read or written, whatever else is given.
+TEST_F(PickCliTest, HelpAndVersionAnswerWithoutPicking) {
+  const Args pick{"--tagfile", "t.txt", "--source", "s.txt", "--destination", "d.txt"};
+  const struct {
+    Args args;
+    std::string firstLine;
+  } cases[] = {
+      {{"--help"}, "Usage: quillop-pick [OPTION]..."},
+      {{"-h"}, "Usage: quillop-pick [OPTION]..."},
+      {{"--version"}, "quillop-pick (Quillop) " QUILLOP_VERSION},
+      {{"-V"}, "quillop-pick (Quillop) " QUILLOP_VERSION},
+  };
+  for (const auto& c : cases) {
+    for (const bool withPick : {false, true}) {
+      SCOPED_TRACE(c.args.front() + (withPick ? " with a pick's options" : ""));
+      Args args = c.args;
+      if (withPick) args.insert(args.begin(), pick.begin(), pick.end());
+      const auto result = Run(args);
+      EXPECT_EQ(result.exitStatus, 0);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.out.substr(0, result.out.find('\n')), c.firstLine);
+      EXPECT_FALSE(Exists("d.txt"));
+    }
+  }
+}
+
+TEST_F(PickCliTest, VersionNamesTheLicenceAndNoWarranty) {
+  const std::string out = Run({"--version"}).out;
+  for (const char* line : {"\nCopyright (C) ", "\nLicense MIT: ", "\nThere is NO WARRANTY"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line;
+  }
+}
+
+// The help lists every option, one line each, and every option it lists is one the program
+// takes.
+TEST_F(PickCliTest, HelpListsEveryOptionTheProgramTakes) {
+  const std::string help = Run({"--help"}).out;
+  const char* const options[] = {
+      "      --settings=FILE ", "      --tagfile=FILE ",
+      "      --source=FILE ",   "      --destination=FILE ",
+      "      --tagline=TEXT ",  "      --count ",
+      "      --list ",          "      --null ",
+      "  -h, --help ",          "  -V, --version ",
+  };
+  for (const char* option : options) {
+    EXPECT_NE(help.find(std::string("\n") + option), std::string::npos) << option;
+  }
+  std::size_t listed = 0;
+  std::size_t lineStart = 0;
+  while (lineStart < help.size()) {
+    const std::size_t lineEnd = help.find('\n', lineStart);
+    const std::string line = help.substr(lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 1;
+    EXPECT_LE(line.size(), 79u) << line;
+    const std::size_t dashes = line.find("--");
+    // An option line is indented and begins with a dash; prose starts in the first column.
+    const bool optionLine = line.starts_with(" ") && line.find_first_not_of(' ') == line.find('-');
+    if (!optionLine || dashes == std::string::npos) continue;
+    ++listed;
+    // The long option as the user would type it, with a value where the help shows one.
+    std::string option = line.substr(dashes, line.find(' ', dashes) - dashes);
+    const std::size_t equals = option.find('=');
+    if (equals != std::string::npos) option = option.substr(0, equals) + "=x";
+    SCOPED_TRACE(option);
+    // With names in the scratch folder, so that nothing of the user's is read or written.
+    const auto result =
+        Run({"--tagfile", "t.txt", "--source", "s.txt", "--destination", "d.txt", option});
+    EXPECT_EQ(result.err.find("unknown option"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(listed, std::size(options));
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""The mutt recipe of the README, end to end: mutt composes a message through a terminal (in
+batch mode it appends no signature), takes its signature from quillop-pick and hands the
+message to a capturing sendmail. Each message ends with a fresh expansion of the template.
+
+    mutt_signature_test.py QUILLOP_PICK
+"""
+
+import email
+import fcntl
+import os
+import pty
+import select
+import shutil
+import signal
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+SKIP = 77
+TAGLINES = ["alpha one", "beta%LINE%two", "gamma three"]
+EXPANDED = ["alpha one\n", "beta\ntwo\n", "gamma three\n"]
+
+
+def write(path, text):
+    with open(path, "w", newline="") as f:
+        f.write(text)
+
+
+def compose_and_send(work, muttrc):
+    """Runs mutt on a terminal, sends the message from the compose menu; True when mutt ended
+    by itself with status 0."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(work)
+        env = dict(os.environ, HOME=work, TERM="vt100")
+        os.execvpe("mutt", ["mutt", "-n", "-F", muttrc, "-s", "test", "-i", "body.txt",
+                            "you@example.org"], env)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+    screen = b""
+    sent = False
+    # A guard against a mutt that waits for an answer nobody gives, not a measurement.
+    give_up = time.monotonic() + 60
+    while time.monotonic() < give_up:
+        ready, _, _ = select.select([fd], [], [], 0.5)
+        if not ready:
+            continue
+        try:
+            data = os.read(fd, 4096)
+        except OSError:  # the terminal closed: mutt ended
+            break
+        if not data:
+            break
+        screen += data
+        if not sent and b"y:Send" in screen:
+            os.write(fd, b"y")
+            sent = True
+    else:
+        os.kill(pid, signal.SIGKILL)
+        print("mutt did not end; last screen:", screen[-400:], file=sys.stderr)
+    os.close(fd)
+    _, status = os.waitpid(pid, 0)
+    return sent and os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
+
+
+def signature_of(message_path):
+    with open(message_path, "rb") as f:
+        body = email.message_from_binary_file(f).get_payload(decode=True).decode()
+    assert body.startswith("Hello body\n"), body
+    return body[len("Hello body\n"):]
+
+
+def run_case(pick, name, template, sig_dashes, head):
+    work = tempfile.mkdtemp(prefix="quillop-mutt-")
+    try:
+        write(os.path.join(work, "taglines.txt"), "".join(t + "\r\n" for t in TAGLINES))
+        write(os.path.join(work, "template.txt"), template)
+        write(os.path.join(work, "body.txt"), "Hello body\n")
+        write(os.path.join(work, "inbox"), "")
+        capture = os.path.join(work, "sendmail")
+        write(capture, '#!/bin/sh\ncat > "$(dirname "$0")/sent.$$"\n')
+        os.chmod(capture, 0o755)
+        # The README's line, with the files of this folder.
+        signature = (f"{pick} --tagfile {work}/taglines.txt --source {work}/template.txt "
+                     "--destination - | tr -d '\\r' |")
+        muttrc = os.path.join(work, "muttrc")
+        write(muttrc, "\n".join([
+            f'set signature="{signature}"',
+            f"set sig_dashes={sig_dashes}",
+            f'set sendmail="{capture}"',
+            'set from="me@example.org"',
+            # No prompt and no editor: straight to the compose menu.
+            "set editor=true", "set autoedit=yes", "set edit_headers=yes",
+            "set abort_unmodified=no", "set recall=no", "set postpone=no", "set copy=no",
+            f'set folder="{work}"', f'set spoolfile="{work}/inbox"', f'set mbox="{work}/inbox"',
+        ]) + "\n")
+        failures = []
+        for send in (1, 2):
+            if not compose_and_send(work, muttrc):
+                failures.append(f"{name}: send {send}: mutt did not send")
+                continue
+        sent = sorted(f for f in os.listdir(work) if f.startswith("sent."))
+        if len(sent) != 2:
+            failures.append(f"{name}: {len(sent)} messages reached sendmail, not 2")
+        for message in sent:
+            got = signature_of(os.path.join(work, message))
+            wanted = [head + e for e in EXPANDED]
+            if got not in wanted:
+                failures.append(f"{name}: signature {got!r} is none of {wanted!r}")
+        return failures
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    if shutil.which("mutt") is None:
+        print("mutt is not installed")
+        return SKIP
+    pick = sys.argv[1]
+    cases = [
+        # The template has its own "-- " line: mutt must not add a second.
+        ("template with dashes", "-- \r\nJane Doe\r\n%TAG%\r\n", "no", "-- \nJane Doe\n"),
+        # mutt adds the "-- " line itself, after an empty line.
+        ("mutt adds the dashes", "Jane Doe\r\n%TAG%\r\n", "yes", "\n-- \nJane Doe\n"),
+    ]
+    failures = []
+    for case in cases:
+        failures += run_case(pick, *case)
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# A made man page renders without a warning and names every long option of the program's
+# --help.
+#   man_page_test.sh PAGE PROGRAM
+set -euo pipefail
+page=$1 program=$2
+
+warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 >/dev/null)
+if [ -n "$warnings" ]; then
+  printf 'man warns about %s:\n%s\n' "$page" "$warnings" >&2
+  exit 1
+fi
+
+text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null | col -b)
+options=$(env -u DISPLAY "$program" --help | grep -oE '^ +(-[[:alnum:]], )?--[[:alnum:]-]+' |
+          grep -oE -- '--[[:alnum:]-]+')
+[ -n "$options" ] || { echo "no options found in the --help of $program" >&2; exit 1; }
+status=0
+for option in $options; do
+  if ! grep -qF -- "$option" <<<"$text"; then
+    echo "$page does not name $option" >&2
+    status=1
+  fi
+done
+for section in NAME SYNOPSIS DESCRIPTION FILES EXAMPLES 'SEE ALSO' COPYRIGHT; do
+  grep -qx "$section" <<<"$text" || { echo "$page has no $section section" >&2; status=1; }
+done
+exit $status
