@@ -11,7 +11,6 @@ if(TARGET quillop)
 endif()
 
 set(CPACK_GENERATOR TGZ)
-set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_PACKAGE_NAME quillop)
 set(CPACK_PACKAGE_VENDOR "The Quillop developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Keeps a signature file fresh with a random tagline")
