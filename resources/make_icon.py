@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the Quillop icon: a quill writing on a paper slip.
 
-Writes quillop-32.png (4-bit indexed, the classic 16-colour palette, magenta transparent)
-and anti-aliased RGBA renderings of the same picture at 48, 64, 128 and 256 pixels.
+Writes quillop-16.png and quillop-32.png (4-bit indexed, the classic 16-colour palette,
+magenta transparent) and anti-aliased RGBA renderings of the same picture at 48, 64, 128 and
+256 pixels.
 Uses only the standard library:  python3 make_icon.py [output folder]
 """
 
@@ -202,8 +203,9 @@ def png_rgba(pixels):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(folder, "quillop-32.png"), "wb") as f:
-        f.write(png_indexed4(render_indexed(32)))
+    for size in (16, 32):
+        with open(os.path.join(folder, "quillop-%d.png" % size), "wb") as f:
+            f.write(png_indexed4(render_indexed(size)))
     for size in (48, 64, 128, 256):
         with open(os.path.join(folder, "quillop-%d.png" % size), "wb") as f:
             f.write(png_rgba(render_rgba(size)))

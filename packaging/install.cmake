@@ -1,0 +1,44 @@
+# Install rules. The programs live in a folder of their own that the user can write, because
+# the desktop program keeps quillop.ini beside its program file; bin/ holds links into it.
+# Nothing here names a home folder: the prefix comes from cmake --install --prefix
+# (scripts/install passes ~/.local).
+include(GNUInstallDirs)
+set(QUILLOP_INSTALL_APPDIR "lib/quillop" CACHE STRING
+    "Folder of the programs (and of the user's quillop.ini), below the prefix")
+
+set(quillop_programs quillop-pick)
+if(TARGET quillop)
+  list(PREPEND quillop_programs quillop)
+endif()
+
+install(TARGETS ${quillop_programs} RUNTIME DESTINATION ${QUILLOP_INSTALL_APPDIR})
+
+file(RELATIVE_PATH quillop_link_target "/p/${CMAKE_INSTALL_BINDIR}" "/p/${QUILLOP_INSTALL_APPDIR}")
+foreach(program IN LISTS quillop_programs)
+  install(CODE "
+    set(LINK_DIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(NAME \"${program}\")
+    set(TARGET \"${quillop_link_target}/${program}\")
+    include(\"${CMAKE_CURRENT_LIST_DIR}/link.cmake\")")
+endforeach()
+
+if(TARGET quillop)
+  set(resources ${PROJECT_SOURCE_DIR}/resources)
+  foreach(size 16 32 48 64 128 256)
+    install(FILES ${resources}/quillop-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME quillop.png)
+  endforeach()
+
+  # Exec= names the installed program, so the entry is written once the prefix is known.
+  set(entry ${CMAKE_BINARY_DIR}/packaging/quillop.desktop)
+  install(CODE "
+    get_filename_component(prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
+    set(TEMPLATE \"${resources}/quillop.desktop.in\")
+    set(OUTPUT \"${entry}\")
+    set(PROGRAM \"\${prefix}/${QUILLOP_INSTALL_APPDIR}/quillop\")
+    include(\"${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cmake\")")
+  install(FILES ${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${resources}/org.example.quillop.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
