@@ -304,17 +304,20 @@ void CheckCalls(const MemoryFile& file, const Choices& choices, const PlainText&
 }
 
 void CheckScan(std::string_view bytes, const Choices& choices) {
-  LineScanState fastState = choices.scanState;
-  LineScanState slowState = choices.scanState;
-  const LineScanResult fast =
-      ScanNonEmptyLineEnds(bytes.data(), bytes.size(), choices.k, fastState);
-  const LineScanResult slow =
-      ScanNonEmptyLineEndsBytewise(bytes.data(), bytes.size(), choices.k, slowState);
-  Check(fast.consumed == slow.consumed && fast.found == slow.found,
-        "the fast scan stops elsewhere than the bytewise one");
-  Check(fastState.previousCr == slowState.previousCr &&
-            fastState.atLineStart == slowState.atLineStart,
-        "the fast scan ends in another state than the bytewise one");
+  for (const LineScanKind kind : {LineScanKind::kSse2, LineScanKind::kAvx2}) {
+    if (!LineScanKindAvailable(kind)) continue;
+    LineScanState fastState = choices.scanState;
+    LineScanState slowState = choices.scanState;
+    const LineScanResult fast =
+        ScanNonEmptyLineEndsWith(kind, bytes.data(), bytes.size(), choices.k, fastState);
+    const LineScanResult slow =
+        ScanNonEmptyLineEndsBytewise(bytes.data(), bytes.size(), choices.k, slowState);
+    Check(fast.consumed == slow.consumed && fast.found == slow.found,
+          "the fast scan stops elsewhere than the bytewise one");
+    Check(fastState.previousCr == slowState.previousCr &&
+              fastState.atLineStart == slowState.atLineStart,
+          "the fast scan ends in another state than the bytewise one");
+  }
 }
 
 }  // namespace

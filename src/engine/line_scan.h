@@ -25,6 +25,13 @@ struct LineScanResult {
 LineScanResult ScanNonEmptyLineEnds(const char* data, std::size_t size, std::uint64_t wanted,
                                     LineScanState& state);
 
+// The block scanners the fast scan chooses from by what the CPU has (kAuto), named so that
+// tests and fuzzing can hold each against the bytewise one.
+enum class LineScanKind { kAuto, kSse2, kAvx2 };
+bool LineScanKindAvailable(LineScanKind kind);
+LineScanResult ScanNonEmptyLineEndsWith(LineScanKind kind, const char* data, std::size_t size,
+                                        std::uint64_t wanted, LineScanState& state);
+
 // The same one byte at a time; the reference for the fast one and its tail.
 LineScanResult ScanNonEmptyLineEndsBytewise(const char* data, std::size_t size,
                                             std::uint64_t wanted, LineScanState& state);

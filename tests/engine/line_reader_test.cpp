@@ -161,23 +161,28 @@ std::string RandomText(std::mt19937& random, std::size_t length) {
   return text;
 }
 
-TEST(LineScanTest, FastScanAgreesWithBytewiseScan) {
-  std::mt19937 random(20240601);
-  for (int round = 0; round < 2000; ++round) {
-    const std::string text =
-        RandomText(random, std::uniform_int_distribution<std::size_t>(0, 400)(random));
-    const std::uint64_t wanted = std::uniform_int_distribution<std::uint64_t>(0, 60)(random);
-    LineScanState fastState{(round & 1) != 0, (round & 2) != 0};
-    fastState.atLineStart = fastState.atLineStart || fastState.previousCr;
-    LineScanState slowState = fastState;
-    const LineScanResult fast = ScanNonEmptyLineEnds(text.data(), text.size(), wanted, fastState);
-    const LineScanResult slow =
-        ScanNonEmptyLineEndsBytewise(text.data(), text.size(), wanted, slowState);
-    SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_EQ(fast.consumed, slow.consumed);
-    ASSERT_EQ(fast.found, slow.found);
-    ASSERT_EQ(fastState.previousCr, slowState.previousCr);
-    ASSERT_EQ(fastState.atLineStart, slowState.atLineStart);
+TEST(LineScanTest, FastScansAgreeWithBytewiseScan) {
+  for (const LineScanKind kind : {LineScanKind::kAuto, LineScanKind::kSse2, LineScanKind::kAvx2}) {
+    if (!LineScanKindAvailable(kind)) continue;
+    std::mt19937 random(20240601);
+    for (int round = 0; round < 2000; ++round) {
+      const std::string text =
+          RandomText(random, std::uniform_int_distribution<std::size_t>(0, 400)(random));
+      const std::uint64_t wanted = std::uniform_int_distribution<std::uint64_t>(0, 60)(random);
+      LineScanState fastState{(round & 1) != 0, (round & 2) != 0};
+      fastState.atLineStart = fastState.atLineStart || fastState.previousCr;
+      LineScanState slowState = fastState;
+      const LineScanResult fast =
+          ScanNonEmptyLineEndsWith(kind, text.data(), text.size(), wanted, fastState);
+      const LineScanResult slow =
+          ScanNonEmptyLineEndsBytewise(text.data(), text.size(), wanted, slowState);
+      SCOPED_TRACE("scanner " + std::to_string(static_cast<int>(kind)) + ", round " +
+                   std::to_string(round));
+      ASSERT_EQ(fast.consumed, slow.consumed);
+      ASSERT_EQ(fast.found, slow.found);
+      ASSERT_EQ(fastState.previousCr, slowState.previousCr);
+      ASSERT_EQ(fastState.atLineStart, slowState.atLineStart);
+    }
   }
 }
 
