@@ -70,12 +70,18 @@ TEST_F(PickTest, DrawsAmongAllTaglinesBeyondTheListCap) {
 }
 
 TEST_F(PickTest, LongTaglineIsTakenWhole) {
-  const std::string longTagline(1024 * 1024 + 3, 't');
-  SetTagfile("short\r\n" + longTagline + "\r\n");
-  clock.Set(22);  // r = 1 of 2: (22 * 134775813 + 1) mod 2^32 = 2965067887, * 2 >> 32 = 1
-  EXPECT_EQ(engine.PickTagline(), PickOutcome::kWritten);
-  EXPECT_EQ(engine.LastPicked(), longTagline);
-  EXPECT_EQ(ReadBytes(settings.Destination), "-- \r\n" + longTagline + "\r\n");
+  // Across many read buffers, and (100 MB) across the positions noted while counting.
+  for (const std::size_t size : {std::size_t{1024 * 1024 + 3}, std::size_t{100'000'003}}) {
+    SCOPED_TRACE(size);
+    const std::string longTagline(size, 't');
+    SetTagfile("short\r\n" + longTagline + "\r\n");
+    clock.Set(22);  // r = 1 of 2: (22 * 134775813 + 1) mod 2^32 = 2965067887, * 2 >> 32 = 1
+    EXPECT_EQ(engine.PickTagline(), PickOutcome::kWritten);
+    // Compared as a whole, never printed: a failure would print megabytes.
+    EXPECT_TRUE(engine.LastPicked() == longTagline) << engine.LastPicked().size() << " bytes";
+    const std::string written = ReadBytes(settings.Destination);
+    EXPECT_TRUE(written == "-- \r\n" + longTagline + "\r\n") << written.size() << " bytes";
+  }
 }
 
 TEST_F(PickTest, NoTaglineEmptiesTheLabelAndTouchesNothingElse) {
