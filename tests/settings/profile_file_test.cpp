@@ -135,7 +135,10 @@ TEST_F(ProfileFileTest, NewFileFollowsTheUmask) {
   EXPECT_EQ(ModeBits(path_), 0640u);
 }
 
-TEST_F(ProfileFileTest, LineBreaksCannotAddLinesToTheFile) {
+// A line break would add lines to the file; other names would read back as other names (the
+// key would never be found again, or a later reader would take it for a key of another
+// section). Both are refused and the file stays as it was.
+TEST_F(ProfileFileTest, EntriesThatWouldChangeOtherLinesAreRefused) {
   WriteBytes(path_, old_);
   const struct {
     const char* section;
@@ -146,28 +149,15 @@ TEST_F(ProfileFileTest, LineBreaksCannotAddLinesToTheFile) {
       {"Options", "Destination", "/a\r"},
       {"Options", "Dest\r\nination", "x"},
       {"Opt\nions", "Destination", "x"},
+      {"Options]x", "Time", "0"},
+      {" Options", "Time", "0"},
+      {"Options", "Time ", "0"},
+      {"Options", "Ti=me", "0"},
+      {"Options", ";Time", "0"},
+      {"Options", "[Position", "]"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.value);
-    ExpectWriteFails(file_, c.section, c.key, c.value);
-    EXPECT_EQ(ReadBytes(path_), old_);
-  }
-}
-
-// Names that would read back as other names: the key would never be found again, or a later
-// reader would take it for a key of another section.
-TEST_F(ProfileFileTest, NamesThatReadAsOtherNamesAreRefused) {
-  WriteBytes(path_, old_);
-  const struct {
-    const char* section;
-    const char* key;
-    const char* value;
-  } cases[] = {
-      {"Options]x", "Time", "0"}, {" Options", "Time", "0"}, {"Options", "Time ", "0"},
-      {"Options", "Ti=me", "0"},  {"Options", ";Time", "0"}, {"Options", "[Position", "]"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.section) + " / " + c.key);
+    SCOPED_TRACE(std::string(c.section) + " / " + c.key + " / " + c.value);
     ExpectWriteFails(file_, c.section, c.key, c.value);
     EXPECT_EQ(ReadBytes(path_), old_);
   }
