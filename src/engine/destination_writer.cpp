@@ -1,9 +1,7 @@
 #include "engine/destination_writer.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,32 +14,12 @@ namespace quillop {
 
 namespace {
 
-// The file the name leads to, links followed; nothing when a link on the way lives in /proc:
-// such a name stands for a descriptor that someone holds open, so its file is written, never
-// replaced.
-std::optional<std::string> NamedFile(const std::string& path) {
-  namespace fs = std::filesystem;
-  fs::path current(path);
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(current, error))) return current.string();
-    const fs::path folder = current.has_parent_path() ? current.parent_path() : fs::path(".");
-    struct statfs where {};
-    if (::statfs(folder.c_str(), &where) != 0 || where.f_type == PROC_SUPER_MAGIC) {
-      return std::nullopt;
-    }
-    const fs::path target = fs::read_symlink(current, error);
-    if (error) return std::nullopt;
-    current = target.is_absolute() ? target : folder / target;
-  }
-  return std::nullopt;
-}
-
 // The file to replace whole, or nothing when the destination is written in place.
 std::optional<std::string> ReplaceableTarget(const OutputFile& destination) {
   const FileIdentity file = destination.Identity();
   if (!file.regular || file.links != 1 || file.owner != ::geteuid()) return std::nullopt;
-  std::optional<std::string> target = NamedFile(destination.Path());
+  // A name that leads through /proc stands for someone's open descriptor: written in place.
+  std::optional<std::string> target = ResolveFileLinks(destination.Path(), ProcLinks::kRefuse);
   if (!target) return std::nullopt;
   // The name must still lead to the file that was opened and checked.
   struct stat named {};

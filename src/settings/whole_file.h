@@ -20,10 +20,16 @@ struct FileBytes {
 // exists but cannot be read.
 FileBytes ReadWholeFile(const std::string& path);
 
+// Links that live in /proc (/dev/stdout, /dev/fd/N lead there) stand for a descriptor that
+// someone holds open: kRefuse treats them as unresolvable, for callers that must not replace
+// such a file.
+enum class ProcLinks { kFollow, kRefuse };
+
 // The path with every symbolic link along the final component followed, so that a replacement
 // keeps the link; nullopt on a loop or an unreadable link. A link to a missing file resolves to
 // that file's name.
-std::optional<std::string> ResolveFileLinks(const std::string& path);
+std::optional<std::string> ResolveFileLinks(const std::string& path,
+                                            ProcLinks procLinks = ProcLinks::kFollow);
 
 // Writes bytes to a new file beside path, flushes it to disk and renames it over path. The new
 // file keeps the permission bits of the old one; an old file that may not be written is left

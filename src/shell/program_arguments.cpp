@@ -1,5 +1,6 @@
 #include "shell/program_arguments.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -41,10 +42,7 @@ constexpr std::array<std::string_view, 5> kQtFlags = {"reverse", "widgetcount", 
 
 template <std::size_t N>
 bool Holds(const std::array<std::string_view, N>& names, std::string_view name) {
-  for (std::string_view known : names) {
-    if (known == name) return true;
-  }
-  return false;
+  return std::ranges::find(names, name) != names.end();
 }
 
 ProgramArguments UsageError(std::string error) {

@@ -253,7 +253,9 @@ TEST_F(EngineTest, DestinationKeepsItsLinksOwnerModeAndOpenDescriptors) {
     }
     for (const char* extra : {"link.txt", "second-name.txt"})
       std::filesystem::remove(dir.File(extra));
+    // Each case starts from a file of this user's own, so each rule is tried alone.
     ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(::chown(file.c_str(), ::geteuid(), ::getegid()), 0);
   }
 }
 
