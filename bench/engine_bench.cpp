@@ -11,12 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/line_scan.h"
-#include "engine/silent_outputs.h"
 #include "engine/tagline_engine.h"
+#include "engine/tagline_file.h"
 
 namespace quillop {
 namespace {
@@ -80,46 +81,48 @@ Workspace& Files() {
 }
 
 struct Bench {
-  ProgramSettings settings;
-  SilentOutputs outputs;
+  TaglineFiles files;
+  PickReport report;  // hears nothing
   SteppingClock clock;
-  TaglineEngine engine{settings, outputs, clock};
+  TaglineEngine engine{clock};
 
-  explicit Bench(const std::string& tagfile) {
-    settings.Tagfile = tagfile;
-    settings.Source = Files().File("source.txt");
-    settings.Destination = Files().File("destination.txt");
-  }
+  explicit Bench(const std::string& tagfile)
+      : files{tagfile, Files().File("source.txt"), Files().File("destination.txt")} {}
 };
 
 void BM_CheckNumberOfTags(benchmark::State& state) {
   const std::int64_t bytes = state.range(0);
   Bench bench(Files().Taglines(bytes));
+  std::optional<std::int64_t> count;
   for (auto _ : state) {
-    bench.engine.CheckNumberOfTags();
-    benchmark::DoNotOptimize(bench.outputs.label);
+    count = CountTaglinesIn(bench.files.tagfile);
+    benchmark::DoNotOptimize(count);
   }
   state.SetBytesProcessed(state.iterations() * bytes);
-  state.SetLabel(bench.outputs.label);
+  state.SetLabel("taglines: " + std::to_string(count.value_or(-1)));
 }
 
 void BM_PickTagline(benchmark::State& state) {
   const std::int64_t bytes = state.range(0);
   Bench bench(Files().Taglines(bytes));
   for (auto _ : state) {
-    if (bench.engine.PickTagline() != PickOutcome::kWritten) state.SkipWithError("pick failed");
+    if (bench.engine.PickTagline(bench.files, bench.report) != PickOutcome::kWritten) {
+      state.SkipWithError("pick failed");
+    }
   }
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 
 void BM_ReadTaglines(benchmark::State& state) {
   Bench bench(Files().Taglines(40000 * 80));
+  std::size_t listed = 0;
   for (auto _ : state) {
-    bench.engine.ReadTaglines();
-    benchmark::DoNotOptimize(bench.outputs.entries);
+    const TaglineList list = ReadTaglineList(bench.files.tagfile, kTaglineListCap);
+    listed = list.entries.size();
+    benchmark::DoNotOptimize(listed);
   }
   state.SetItemsProcessed(state.iterations() * 40000);
-  state.SetLabel(bench.outputs.label);
+  state.SetLabel("listed: " + std::to_string(listed));
 }
 
 // The scan alone, on bytes already in memory: the ceiling for counting.

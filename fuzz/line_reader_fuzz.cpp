@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input_file.h"
 #include "engine/line_reader.h"
 #include "engine/line_scan.h"
 #include "engine/tagline_file.h"
+#include "files/input_file.h"
 #include "fuzz_check.h"
 
 namespace quillop::fuzz {

@@ -1,7 +1,7 @@
 // Refresh (Button10Click → ReadTaglines) of a 40000-line tagline file in the real main window
 // on the offscreen platform: the list filled with its first 32000 taglines, the count label
 // and the warning set, and the window repainted. Beside it, the engine's read of the same file
-// into outputs that do nothing. Wall-clock time: the file comes from the page cache.
+// into a list that nothing shows. Wall-clock time: the file comes from the page cache.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/silent_outputs.h"
 #include "engine/tagline_engine.h"
+#include "engine/tagline_file.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/main_form.h"
@@ -88,15 +88,14 @@ void BM_RefreshInMainWindow(benchmark::State& state) {
 BENCHMARK(BM_RefreshInMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
 
 void BM_EngineReadTaglines(benchmark::State& state) {
-  ProgramSettings settings;
-  settings.Tagfile = workspace->TagFile();
-  SilentOutputs outputs;
-  SystemClock clock;
-  TaglineEngine engine(settings, outputs, clock);
+  const std::string tagfile = workspace->TagFile();
+  std::size_t listed = 0;
   for (auto _ : state) {
-    engine.ReadTaglines();
+    const TaglineList list = ReadTaglineList(tagfile, kTaglineListCap);
+    listed = list.entries.size();
+    benchmark::DoNotOptimize(listed);
   }
-  if (outputs.entries != static_cast<std::size_t>(kTaglineListCap)) {
+  if (listed != static_cast<std::size_t>(kTaglineListCap)) {
     state.SkipWithError("the engine did not list 32000 taglines");
   }
 }

@@ -4,7 +4,7 @@
 
 #include "cli/pick_command.h"
 #include "cli/pick_options.h"
-#include "engine/io_error.h"
+#include "files/io_error.h"
 #include "version/version_text.h"
 
 int main(int argc, char** argv) {

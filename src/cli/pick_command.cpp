@@ -1,11 +1,8 @@
 #include "cli/pick_command.h"
 
 #include <string>
-#include <vector>
 
-#include "engine/input_file.h"
-#include "engine/line_reader.h"
-#include "engine/silent_outputs.h"
+#include "cli/command_report.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
 #include "settings/profile_file.h"
@@ -50,43 +47,42 @@ int Count(const ProgramSettings& settings, OutputFile& out, OutputFile& err) {
 }
 
 int List(const ProgramSettings& settings, bool nullSeparated, OutputFile& out, OutputFile& err) {
-  auto file = InputFile::Open(settings.Tagfile);
-  if (!file) return Failed(err, kTaglinesNotOpened);
-  LineReader reader(*file);
-  std::vector<std::string> entries;
-  CollectTaglines(reader, kTaglineListCap, entries);
+  const TaglineList list = ReadTaglineList(settings.Tagfile, kTaglineListCap);
+  if (!list.opened) return Failed(err, kTaglinesNotOpened);
+  // A read error prints no list at all, only the error.
+  if (list.error) throw *list.error;
   const std::string_view separator = nullSeparated ? std::string_view("\0", 1) : "\n";
-  for (const std::string& entry : entries) {
+  for (const std::string& entry : list.entries) {
     out.Write(entry);
     out.Write(separator);
   }
   return kExitDone;
 }
 
-int Pick(const PickOptions& options, ProgramSettings& settings, OutputFile& out, OutputFile& err) {
-  // Nothing is shown while the engine runs; the command prints its report or the tagline.
-  SilentOutputs outputs;
+int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile& out,
+         OutputFile& err) {
+  const TaglineFiles files{settings.Tagfile, settings.Source, settings.Destination};
   const SystemClock clock;
-  TaglineEngine engine(settings, outputs, clock);
-  const bool toOut = settings.Destination == "-";
+  const TaglineEngine engine(clock);
+  CommandReport report;
+  OutputFile* stream = settings.Destination == "-" ? &out : nullptr;
   PickOutcome outcome;
   if (options.mode == PickMode::kGiven) {
-    const bool written = toOut ? engine.WriteDestinationInto(options.tagline, out)
-                               : engine.WriteDestination(options.tagline);
+    const bool written = engine.WriteDestination(files, options.tagline, report, stream);
     outcome = written ? PickOutcome::kWritten : PickOutcome::kFailed;
   } else {
-    outcome = toOut ? engine.PickTaglineInto(out) : engine.PickTagline();
+    outcome = engine.PickTagline(files, report, stream);
   }
   switch (outcome) {
     case PickOutcome::kNoTaglines:
       return Failed(err, kNoTaglineInFile);
     case PickOutcome::kFailed:
-      return Failed(err, engine.LastReport());
+      return Failed(err, report.status);
     case PickOutcome::kWritten:
       break;
   }
-  if (options.mode == PickMode::kRandom && !toOut) {
-    out.Write(engine.LastPicked());
+  if (options.mode == PickMode::kRandom && !stream) {
+    out.Write(report.written);
     out.Write("\n");
   }
   return kExitDone;

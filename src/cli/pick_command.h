@@ -2,7 +2,7 @@
 // What quillop-pick does with its options; returns the exit status.
 
 #include "cli/pick_options.h"
-#include "engine/output_file.h"
+#include "files/output_file.h"
 
 namespace quillop::cli {
 

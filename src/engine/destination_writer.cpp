@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/io_error.h"
+#include "files/io_error.h"
 
 namespace quillop {
 
@@ -35,7 +35,9 @@ std::optional<std::string> ReplaceableTarget(const OutputFile& destination) {
 
 }  // namespace
 
-DestinationWriter::DestinationWriter(OutputFile& destination) : destination_(destination) {
+DestinationWriter::DestinationWriter(OutputFile& destination, Kind kind)
+    : destination_(destination), kind_(kind) {
+  if (kind_ == Kind::kStream) return;
   const std::optional<std::string> target = ReplaceableTarget(destination);
   if (!target) {
     destination_.Truncate();
@@ -48,6 +50,10 @@ DestinationWriter::DestinationWriter(OutputFile& destination) : destination_(des
 }
 
 void DestinationWriter::Finish() {
+  if (kind_ == Kind::kStream) {
+    destination_.Flush();
+    return;
+  }
   if (!replacement_) {
     destination_.Close();
     return;
@@ -58,6 +64,7 @@ void DestinationWriter::Finish() {
 }
 
 void DestinationWriter::KeepWhatWasWritten() noexcept {
+  if (kind_ == Kind::kStream) return;
   try {
     Out().Flush();
     Finish();

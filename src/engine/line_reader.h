@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input_file.h"
 #include "engine/line_scan.h"
+#include "files/input_file.h"
 
 namespace quillop {
 

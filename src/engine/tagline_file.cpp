@@ -83,6 +83,20 @@ std::optional<std::int64_t> CountTaglinesIn(const std::string& path) {
   return CountTaglines(reader);
 }
 
+TaglineList ReadTaglineList(const std::string& path, std::size_t cap) {
+  TaglineList list;
+  auto file = InputFile::Open(path);
+  if (!file) return list;
+  list.opened = true;
+  LineReader reader(*file);
+  try {
+    CollectTaglines(reader, cap, list.entries);
+  } catch (const IoError& error) {
+    list.error = error;
+  }
+  return list;
+}
+
 std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path) {
   auto file = InputFile::Open(path);
   if (!file) return std::nullopt;

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_identity.h"
 #include "engine/line_reader.h"
+#include "files/file_identity.h"
+#include "files/io_error.h"
 
 namespace quillop {
 
@@ -46,6 +47,16 @@ std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k,
 // The taglines in the file at path; nothing when it cannot be opened. Throws IoError.
 std::optional<std::int64_t> CountTaglinesIn(const std::string& path);
 std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path);
+
+// The first cap taglines of the file at path, for a list to choose from.
+struct TaglineList {
+  bool opened = false;
+  std::vector<std::string> entries;
+  // A read error that ended the reading; entries hold what was read before it, which the
+  // list shows before the error is reported.
+  std::optional<IoError> error;
+};
+TaglineList ReadTaglineList(const std::string& path, std::size_t cap);
 
 struct TaglineLookup {
   bool opened = false;

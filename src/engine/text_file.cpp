@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "engine/input_file.h"
-#include "engine/io_error.h"
-#include "engine/output_file.h"
-#include "settings/whole_file.h"
+#include "files/input_file.h"
+#include "files/io_error.h"
+#include "files/output_file.h"
+#include "files/whole_file.h"
 
 namespace quillop {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
+#include "files/whole_file.h"
 #include "settings/profile_text.h"
 #include "settings/program_settings.h"
 #include "settings/settings_lock.h"
-#include "settings/whole_file.h"
 
 namespace quillop {
 

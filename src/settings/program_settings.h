@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// LoadSettings is given the program file; most callers ask ProgramFileName for it.
+#include "files/program_file.h"
+
 namespace quillop {
 
 class ProfileReader;
@@ -30,12 +33,10 @@ class SettingsWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Folder part and name part of a full file name; "/", "\" and ":" all separate.
+// Folder part and name part of a full file name; only "/" separates, a ":" or "\" is part of a
+// name. A root keeps its slash; the name part keeps at most 255 characters.
 std::string FolderPart(std::string_view path);
 std::string NamePart(std::string_view path);
-
-// The program file as the kernel reports it, links resolved.
-std::string ProgramFileName();
 
 // Folder part of the program file + "/" + "quillop.ini".
 std::string IniFileNameFor(std::string_view programFile);

@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "settings/whole_file.h"
+#include "files/whole_file.h"
 
 namespace quillop {
 namespace {

@@ -20,6 +20,7 @@
 #include "engine/text_file.h"
 #include "platform/qt/text_codec.h"
 #include "shell/edit_form.h"
+#include "shell/main_form_list_model.h"
 #include "shell/main_form_memo.h"
 #include "shell/main_form_style.h"
 #include "shell/tray_form.h"
@@ -63,7 +64,7 @@ TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform, TT
       platform_(platform),
       trayForm_(trayForm),
       programFile_(std::move(programFile)),
-      engine_(settings, *this, platform.clock) {
+      engine_(platform.clock) {
   setObjectName(QStringLiteral("MainForm"));
   PrevInst.AllowedInst = 1;
   BuildLayout();
@@ -325,18 +326,22 @@ void TMainForm::Button10Click() { ReadTaglines(); }
 void TMainForm::ListBoxManualClick() {
   // With nothing selected the hint is emptied rather than read from a missing entry.
   const int selected = TaglineListSelection();
-  SetTaglineListHint(selected >= 0 ? TaglineListEntry(selected) : std::string());
+  SetTaglineListHint(selected >= 0 ? taglineModel_->Entry(selected) : std::string());
 }
 
-void TMainForm::ListBoxManualDblClick() { engine_.ListBoxManualDblClick(); }
-
-// --- the engine's routines ------------------------------------------------------------------
-
-void TMainForm::ReadTaglines() { engine_.ReadTaglines(); }
-void TMainForm::CheckNumberOfTags() { engine_.CheckNumberOfTags(); }
-void TMainForm::ReloadTaglineList() { engine_.ReloadTaglineList(); }
-void TMainForm::PickTagline() { engine_.PickTagline(); }
-void TMainForm::ReadSourcefile() { engine_.ReadSourcefile(); }
-void TMainForm::ReportStatus(const std::string& text) { engine_.ReportStatus(text); }
+void TMainForm::ListBoxManualDblClick() {
+  if (taglineModel_->Count() == 0) {
+    Beep();
+    InformationBox(kNoTaglinesAvailable);
+    return;
+  }
+  const int selected = TaglineListSelection();
+  if (selected < 0) {
+    Beep();
+    InformationBox(kNoTaglineSelected);
+    return;
+  }
+  WriteManualPick(taglineModel_->Entry(selected));
+}
 
 }  // namespace quillop

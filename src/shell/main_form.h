@@ -1,18 +1,19 @@
 #pragma once
 // The main window: five tabs for picking, the files and options, the source template, the
-// tagline list and the last result. It is the engine's outputs and carries the start-up and
-// timer handlers.
+// tagline list and the last result. It shows what the engine reports and carries the start-up
+// and timer handlers.
 
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "components/Mailit.h"
 #include "components/PrevInst.h"
-#include "engine/main_window_outputs.h"
 #include "engine/tagline_engine.h"
+#include "engine/tagline_files.h"
 #include "platform/cursor_table.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
@@ -44,8 +45,11 @@ inline constexpr const char* kSelectSourceFirst = "Select \"Source file\" first 
 inline constexpr const char* kConfirmSaveSource = "Do you want to save the source file ?";
 inline constexpr const char* kErrorCreating = "Error creating ";
 inline constexpr const char* kSourceSaved = "Source file saved !";
+inline constexpr const char* kNoTaglinesAvailable = "No taglines available !";
+inline constexpr const char* kNoTaglineSelected = "No tagline selected !";
+inline constexpr const char* kTotalTaglines = "Total taglines:";
 
-class TMainForm final : public QWidget, public MainWindowOutputs {
+class TMainForm final : public QWidget {
  public:
   // trayForm must outlive this window; programFile locates the settings file.
   TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm,
@@ -77,7 +81,7 @@ class TMainForm final : public QWidget, public MainWindowOutputs {
   void Timer2Timer();
   void SpeedButton1Click();
 
-  // The engine's routines, as methods of this window.
+  // The engine's routines, shown in this window.
   void ReadTaglines();
   void CheckNumberOfTags();
   void ReloadTaglineList();
@@ -93,24 +97,13 @@ class TMainForm final : public QWidget, public MainWindowOutputs {
   // Remaining countdown steps; 5 when the countdown starts.
   std::uint8_t CloseCountdown = 0;
 
-  // MainWindowOutputs.
-  void SetLastTagline(const std::string& text) override;
-  void ClearLastResultMemo() override;
-  void SetLastResultMemoText(const std::string& text) override;
-  void ClearSourceMemo() override;
-  void AddSourceMemoLine(const std::string& line) override;
-  void ClearTaglineList() override;
-  void AddTaglines(std::vector<std::string> entries) override;
-  int TaglineListCount() const override;
-  int TaglineListSelection() const override;
-  std::string TaglineListEntry(int index) const override;
-  void SetTaglineListHint(const std::string& hint) override;
-  void SetNumberOfTagsLabel(const std::string& text) override;
-  void SetWarning32000Visible(bool visible) override;
-  void SetTrayToolTip(const std::string& text) override;
-  void ShowMainWindow() override;
-  void Beep() override;
-  void InformationBox(const std::string& text) override;
+  // Make the window visible and bring it to the front.
+  void ShowMainWindow();
+  // The tray icon keeps at most 62 characters of it.
+  void SetTrayToolTip(const std::string& text);
+  void ClearTaglineList();
+  void SetNumberOfTagsLabel(const std::string& text);
+  void SetWarning32000Visible(bool visible);
 
   // Controls, owned by the widget tree; each carries its name as objectName.
   QTabWidget* PageControl1 = nullptr;
@@ -194,6 +187,22 @@ class TMainForm final : public QWidget, public MainWindowOutputs {
   void CentreOnScreen();
   void ApplyMemoFont(const platform::Font& font);
   platform::FileDialogRequest OpenRequestFor(const std::string& current) const;
+
+  // The engine's results turned into this window's controls (main_form_outputs.cpp).
+  class PickView;
+  TaglineFiles Files() const;
+  void WriteManualPick(const std::string& tagline);
+  // Clears the list and its hint and refills it; the number listed, or nothing when the file
+  // did not open.
+  std::optional<std::size_t> RefillTaglineList();
+  void ShowTaglineCount(std::int64_t count);
+  void SetLastTagline(const std::string& text);
+  void ClearLastResultMemo();
+  void SetLastResultMemoText(const std::string& text);
+  int TaglineListSelection() const;
+  void SetTaglineListHint(const std::string& hint);
+  void Beep();
+  void InformationBox(const std::string& text);
 
   ProgramSettings& settings_;
   platform::Platform& platform_;

@@ -1,4 +1,5 @@
-// The main window's side of the engine's outputs, and the window's own placement and close.
+// The main window's side of the engine: what a pick, the list and the count report, turned
+// into this window's controls; and the window's own placement and close.
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -8,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 
+#include "engine/tagline_file.h"
+#include "engine/text_file.h"
 #include "platform/qt/keep_off_taskbar.h"
 #include "platform/qt/text_codec.h"
 #include "shell/main_form.h"
@@ -16,6 +19,109 @@
 #include "shell/tray_form.h"
 
 namespace quillop {
+namespace {
+
+std::string CountLabel(std::int64_t count) { return kTotalTaglines + std::to_string(count); }
+
+}  // namespace
+
+// Shows each report of a pick as it comes, so what came before an error stays shown.
+class TMainForm::PickView final : public PickReport {
+ public:
+  PickView(TMainForm& form, const TaglineFiles& files) : form_(form), files_(files) {}
+
+  void Counted(std::int64_t count) override { form_.ShowTaglineCount(count); }
+  void TemplateStarted() override {
+    form_.ClearLastResultMemo();
+    form_.SourceMemo->clear();
+  }
+  void TemplateLine(const std::string& line) override { AppendMemoLine(*form_.SourceMemo, line); }
+  void Written(const std::string& tagline) override {
+    // Read back, as the file now holds it.
+    form_.SetLastResultMemoText(LoadTextNormalized(files_.destination));
+    form_.SetTrayToolTip(tagline);
+    form_.SetLastTagline(tagline);
+  }
+  void Failed(const std::string& status) override { form_.ReportStatus(status); }
+
+ private:
+  TMainForm& form_;
+  const TaglineFiles& files_;
+};
+
+TaglineFiles TMainForm::Files() const {
+  return {settings_.Tagfile, settings_.Source, settings_.Destination};
+}
+
+void TMainForm::PickTagline() {
+  const TaglineFiles files = Files();
+  PickView view(*this, files);
+  engine_.PickTagline(files, view);
+}
+
+void TMainForm::WriteManualPick(const std::string& tagline) {
+  const TaglineFiles files = Files();
+  PickView view(*this, files);
+  engine_.WriteDestination(files, tagline, view);
+}
+
+void TMainForm::ReportStatus(const std::string& text) {
+  ClearLastResultMemo();
+  SetLastTagline(text);
+  SetLastResultMemoText(text);
+  SetTrayToolTip(text);
+}
+
+std::optional<std::size_t> TMainForm::RefillTaglineList() {
+  ClearTaglineList();
+  SetTaglineListHint("");
+  TaglineList list = ReadTaglineList(settings_.Tagfile, kTaglineListCap);
+  if (!list.opened) {
+    ReportStatus(kTaglinesNotOpened);
+    return std::nullopt;
+  }
+  const std::size_t listed = list.entries.size();
+  // The list keeps what was read before a read error.
+  taglineModel_->Append(std::move(list.entries));
+  if (list.error) throw *list.error;
+  return listed;
+}
+
+void TMainForm::ReadTaglines() {
+  if (settings_.Tagfile.empty()) return;
+  const std::optional<std::size_t> listed = RefillTaglineList();
+  if (!listed) return;
+  SetWarning32000Visible(*listed == kTaglineListCap);
+  SetNumberOfTagsLabel(CountLabel(static_cast<std::int64_t>(*listed)));
+}
+
+void TMainForm::ReloadTaglineList() {
+  if (settings_.Tagfile.empty()) return;
+  ShowMainWindow();
+  RefillTaglineList();
+}
+
+void TMainForm::CheckNumberOfTags() {
+  const std::optional<std::int64_t> count = CountTaglinesIn(settings_.Tagfile);
+  if (!count) {
+    ReportStatus(kTaglinesNotOpened);
+    return;
+  }
+  ShowTaglineCount(*count);
+}
+
+// A file without taglines leaves the label empty.
+void TMainForm::ShowTaglineCount(std::int64_t count) {
+  SetNumberOfTagsLabel(count == 0 ? std::string() : CountLabel(count));
+}
+
+void TMainForm::ReadSourcefile() {
+  SourceMemo->clear();
+  ReadTemplateLines(settings_.Source,
+                    [this](const std::string& line) { AppendMemoLine(*SourceMemo, line); });
+}
+
+// --- the controls ---------------------------------------------------------------------------
 
 void TMainForm::SetLastTagline(const std::string& text) {
   LastTagline->setText(platform::DecodeBytes(text));
@@ -29,24 +135,12 @@ void TMainForm::SetLastResultMemoText(const std::string& text) {
   LastResultMemo->setPlainText(shown);
 }
 
-void TMainForm::ClearSourceMemo() { SourceMemo->clear(); }
-
-void TMainForm::AddSourceMemoLine(const std::string& line) { AppendMemoLine(*SourceMemo, line); }
-
 void TMainForm::ClearTaglineList() { taglineModel_->Clear(); }
-
-void TMainForm::AddTaglines(std::vector<std::string> entries) {
-  taglineModel_->Append(std::move(entries));
-}
-
-int TMainForm::TaglineListCount() const { return taglineModel_->Count(); }
 
 int TMainForm::TaglineListSelection() const {
   const QModelIndexList selected = ListBoxManual->selectionModel()->selectedIndexes();
   return selected.isEmpty() ? -1 : selected.front().row();
 }
-
-std::string TMainForm::TaglineListEntry(int index) const { return taglineModel_->Entry(index); }
 
 void TMainForm::SetTaglineListHint(const std::string& hint) {
   ListBoxManual->setToolTip(platform::DecodeBytes(hint));

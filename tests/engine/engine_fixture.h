@@ -1,5 +1,5 @@
 #pragma once
-// A tagline engine on a temporary folder, with recording outputs and a fixed clock.
+// A tagline engine on a temporary folder, with a recording report and a fixed clock.
 
 #include <gtest/gtest.h>
 
@@ -8,34 +8,37 @@
 
 #include "engine/tagline_engine.h"
 #include "engine/test_files.h"
-#include "fakes/recording_outputs.h"
+#include "fakes/recording_report.h"
+#include "files/io_error.h"
 
 namespace quillop::testing {
 
 class EngineTest : public ::testing::Test {
  protected:
   TempDir dir;
-  ProgramSettings settings;
-  fakes::RecordingOutputs outputs;
+  TaglineFiles files;
+  fakes::RecordingReport report;
   FixedClock clock;
-  TaglineEngine engine{settings, outputs, clock};
+  TaglineEngine engine{clock};
 
   void SetTagfile(const std::string& bytes) {
-    settings.Tagfile = dir.File("taglines.txt");
-    WriteBytes(settings.Tagfile, bytes);
+    files.tagfile = dir.File("taglines.txt");
+    WriteBytes(files.tagfile, bytes);
   }
   void SetSource(const std::string& bytes) {
-    settings.Source = dir.File("source.txt");
-    WriteBytes(settings.Source, bytes);
+    files.source = dir.File("source.txt");
+    WriteBytes(files.source, bytes);
   }
   void SetDestination(const std::string& name = "destination.txt") {
-    settings.Destination = dir.File(name);
+    files.destination = dir.File(name);
   }
 
-  // The calls ReportStatus makes with this text.
-  static std::vector<std::string> ReportCalls(const std::string& text) {
-    return {"ClearLastResultMemo", "SetLastTagline: " + text, "SetLastResultMemoText: " + text,
-            "SetTrayToolTip: " + text};
+  PickOutcome Pick() { return engine.PickTagline(files, report); }
+  bool Write(const std::string& tagline) { return engine.WriteDestination(files, tagline, report); }
+
+  // The report of a pick that failed with this status before it wrote anything.
+  static std::vector<std::string> FailedCalls(const std::string& text) {
+    return {"Failed: " + text};
   }
 
   // n numbered lines "tagline 1", "tagline 2", ... each ended by CR LF.

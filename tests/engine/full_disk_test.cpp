@@ -28,31 +28,32 @@ class FullDiskTest : public testing::EngineTest {
     if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
     SetTagfile(kLongTagline + "\r\n");
     SetSource(kTemplate);
-    settings.Destination = disk.Path("signature.txt");
-    WriteBytes(settings.Destination, kOldDestination);
+    files.destination = disk.Path("signature.txt");
+    WriteBytes(files.destination, kOldDestination);
     disk.FillLeaving(8 * 1024);
   }
 };
 
 TEST_F(FullDiskTest, DestinationKeepsItsContentWhenTheDiskFillsDuringThePick) {
-  outputs.lastTagline = "before";
   try {
-    engine.PickTagline();
+    Pick();
     ADD_FAILURE() << "no error raised";
   } catch (const IoError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "Write error on " + settings.Destination + ": No space left on device");
+              "Write error on " + files.destination + ": No space left on device");
   }
-  EXPECT_EQ(ReadBytes(settings.Destination), kOldDestination);
+  EXPECT_EQ(ReadBytes(files.destination), kOldDestination);
   EXPECT_EQ(disk.Names(), (std::set<std::string>{"filler", "signature.txt"}));
-  EXPECT_EQ(outputs.lastTagline, "before");
-  EXPECT_EQ(ReadBytes(settings.Tagfile), kLongTagline + "\r\n");
-  EXPECT_EQ(ReadBytes(settings.Source), kTemplate);
+  // The count came before the error; the tagline was never reported as written.
+  EXPECT_EQ(report.count, 1);
+  EXPECT_EQ(report.written, "");
+  EXPECT_EQ(ReadBytes(files.tagfile), kLongTagline + "\r\n");
+  EXPECT_EQ(ReadBytes(files.source), kTemplate);
 
   // With room again the same pick goes through.
   std::filesystem::remove(disk.Path("filler"));
-  EXPECT_EQ(engine.PickTagline(), PickOutcome::kWritten);
-  EXPECT_EQ(ReadBytes(settings.Destination), "-- \r\n" + kLongTagline + "\r\n");
+  EXPECT_EQ(Pick(), PickOutcome::kWritten);
+  EXPECT_EQ(ReadBytes(files.destination), "-- \r\n" + kLongTagline + "\r\n");
   EXPECT_EQ(disk.Names(), std::set<std::string>{"signature.txt"});
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "engine/tagline_file.h"
 
 namespace quillop {
 namespace {
@@ -50,25 +51,20 @@ TEST_F(EngineTest, TaglineFileOfBytesThatAreNoText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetTagfile(c.bytes);
-    WriteBytes(settings.Destination, "previous destination");
-    const std::string count = std::to_string(c.taglines.size());
+    WriteBytes(files.destination, "previous destination");
 
-    engine.CheckNumberOfTags();
-    EXPECT_EQ(outputs.numberOfTagsLabel, c.taglines.empty() ? "" : "Total taglines:" + count);
-    engine.ReadTaglines();
-    EXPECT_EQ(outputs.taglineList, c.taglines);
-    EXPECT_EQ(outputs.numberOfTagsLabel, "Total taglines:" + count);
+    EXPECT_EQ(CountTaglinesIn(files.tagfile), static_cast<std::int64_t>(c.taglines.size()));
+    EXPECT_EQ(ReadTaglineList(files.tagfile, kTaglineListCap).entries, c.taglines);
 
     clock.Set(0);  // draws the first tagline whatever the count
     if (c.taglines.empty()) {
-      EXPECT_EQ(engine.PickTagline(), PickOutcome::kNoTaglines);
-      EXPECT_EQ(ReadBytes(settings.Destination), "previous destination");
+      EXPECT_EQ(Pick(), PickOutcome::kNoTaglines);
+      EXPECT_EQ(ReadBytes(files.destination), "previous destination");
       continue;
     }
-    ASSERT_EQ(engine.PickTagline(), PickOutcome::kWritten);
-    EXPECT_EQ(engine.LastPicked(), c.taglines.front());
-    EXPECT_EQ(outputs.trayToolTip, c.taglines.front());
-    EXPECT_EQ(ReadBytes(settings.Destination), "-- \r\n" + c.taglines.front() + "\r\n");
+    ASSERT_EQ(Pick(), PickOutcome::kWritten);
+    EXPECT_EQ(report.written, c.taglines.front());
+    EXPECT_EQ(ReadBytes(files.destination), "-- \r\n" + c.taglines.front() + "\r\n");
   }
 }
 
@@ -97,11 +93,11 @@ TEST_F(EngineTest, TemplateOfBytesThatAreNoText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetSource(c.bytes);
-    WriteBytes(settings.Destination, "previous destination");
-    ASSERT_TRUE(engine.WriteDestination("T"));
-    EXPECT_EQ(ReadBytes(settings.Destination), c.destination);
-    EXPECT_EQ(outputs.sourceMemo, c.memo);
-    EXPECT_EQ(ReadBytes(settings.Source), c.bytes);
+    WriteBytes(files.destination, "previous destination");
+    ASSERT_TRUE(Write("T"));
+    EXPECT_EQ(ReadBytes(files.destination), c.destination);
+    EXPECT_EQ(report.templateLines, c.memo);
+    EXPECT_EQ(ReadBytes(files.source), c.bytes);
   }
 }
 

@@ -31,7 +31,7 @@ class HostileNamesTest : public EngineTest {
     SetTagfile(kTaglines);
     SetSource(kTemplate);
     SetDestination();
-    WriteBytes(settings.Destination, kOldDestination);
+    WriteBytes(files.destination, kOldDestination);
   }
 
   std::set<std::string> Names() const {
@@ -43,9 +43,8 @@ class HostileNamesTest : public EngineTest {
   }
 
   void ExpectReported(const std::string& message) {
-    EXPECT_EQ(engine.LastReport(), message);
-    EXPECT_EQ(outputs.lastTagline, message);
-    EXPECT_EQ(outputs.trayToolTip, message);
+    EXPECT_EQ(report.status, message);
+    EXPECT_EQ(report.written, "");
   }
 };
 
@@ -65,26 +64,26 @@ TEST_F(HostileNamesTest, FolderInPlaceOfAFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    std::string& named = c.folder == Role::kTagfile  ? settings.Tagfile
-                         : c.folder == Role::kSource ? settings.Source
-                                                     : settings.Destination;
+    std::string& named = c.folder == Role::kTagfile  ? files.tagfile
+                         : c.folder == Role::kSource ? files.source
+                                                     : files.destination;
     const std::string original = named;
     named = dir.File(std::string(c.name) + " folder");
     std::filesystem::create_directory(named);
     WriteBytes(named + "/inside.txt", "inside");
 
-    EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
+    EXPECT_EQ(Pick(), PickOutcome::kFailed);
     ExpectReported(c.message);
     EXPECT_EQ(ReadBytes(named + "/inside.txt"), "inside");
     EXPECT_EQ(std::filesystem::directory_iterator(named)->path().filename(), "inside.txt");
     if (c.folder != Role::kTagfile) {
-      EXPECT_EQ(ReadBytes(settings.Tagfile), kTaglines);
+      EXPECT_EQ(ReadBytes(files.tagfile), kTaglines);
     }
     if (c.folder != Role::kSource) {
-      EXPECT_EQ(ReadBytes(settings.Source), kTemplate);
+      EXPECT_EQ(ReadBytes(files.source), kTemplate);
     }
     if (c.destinationAfter != nullptr) {
-      EXPECT_EQ(ReadBytes(settings.Destination), c.destinationAfter);
+      EXPECT_EQ(ReadBytes(files.destination), c.destinationAfter);
     }
     std::filesystem::remove_all(named);
     named = original;
@@ -98,7 +97,7 @@ class UnprivilegedPickTest : public HostileNamesTest {
   void SetUp() override {
     HostileNamesTest::SetUp();
     testing::HandOverToUnprivilegedUser(dir.Path().string());
-    testing::HandOverToUnprivilegedUser(settings.Destination);
+    testing::HandOverToUnprivilegedUser(files.destination);
   }
 };
 
@@ -119,26 +118,27 @@ TEST_F(UnprivilegedPickTest, FileThatMayNotBeReadOrWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string& refused = c.refused == Role::kTagfile  ? settings.Tagfile
-                                 : c.refused == Role::kSource ? settings.Source
-                                                              : settings.Destination;
+    const std::string& refused = c.refused == Role::kTagfile  ? files.tagfile
+                                 : c.refused == Role::kSource ? files.source
+                                                              : files.destination;
     const std::set<std::string> names = Names();
     std::filesystem::permissions(refused, c.mode);
     {
       const testing::AsUnprivilegedUser unprivileged;
-      EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
+      EXPECT_EQ(Pick(), PickOutcome::kFailed);
     }
     std::filesystem::permissions(refused, std::filesystem::perms(0644));
     ExpectReported(c.message);
-    EXPECT_EQ(ReadBytes(settings.Tagfile), kTaglines);
-    EXPECT_EQ(ReadBytes(settings.Source), kTemplate);
-    EXPECT_EQ(ReadBytes(settings.Destination), c.destinationAfter);
+    EXPECT_EQ(ReadBytes(files.tagfile), kTaglines);
+    EXPECT_EQ(ReadBytes(files.source), kTemplate);
+    EXPECT_EQ(ReadBytes(files.destination), c.destinationAfter);
     EXPECT_EQ(Names(), names);
-    WriteBytes(settings.Destination, kOldDestination);
+    WriteBytes(files.destination, kOldDestination);
   }
 }
 
 TEST_F(UnprivilegedPickTest, ReadOnlySettingsFileIsKept) {
+  ProgramSettings settings;
   settings.IniFileName = dir.File("quillop.ini");
   const std::string old = "[Options]\r\nTime=30\r\n";
   WriteBytes(settings.IniFileName, old);
@@ -161,16 +161,16 @@ TEST_F(UnprivilegedPickTest, ReadOnlySettingsFileIsKept) {
 TEST_F(HostileNamesTest, DestinationFolderGoneBeforeThePick) {
   const std::filesystem::path folder = dir.Path() / "mail";
   std::filesystem::create_directory(folder);
-  settings.Destination = (folder / "signature.txt").string();
-  WriteBytes(settings.Destination, kOldDestination);
+  files.destination = (folder / "signature.txt").string();
+  WriteBytes(files.destination, kOldDestination);
   clock.whenAsked = [&] { std::filesystem::remove_all(folder); };
 
-  EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
+  EXPECT_EQ(Pick(), PickOutcome::kFailed);
   ExpectReported(kDestinationNotCreated);
-  EXPECT_EQ(outputs.numberOfTagsLabel, "Total taglines:2");
+  EXPECT_EQ(report.count, 2);
   EXPECT_FALSE(std::filesystem::exists(folder));
-  EXPECT_EQ(ReadBytes(settings.Tagfile), kTaglines);
-  EXPECT_EQ(ReadBytes(settings.Source), kTemplate);
+  EXPECT_EQ(ReadBytes(files.tagfile), kTaglines);
+  EXPECT_EQ(ReadBytes(files.source), kTemplate);
   EXPECT_EQ(Names(), (std::set<std::string>{"destination.txt", "source.txt", "taglines.txt"}));
 }
 

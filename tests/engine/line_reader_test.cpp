@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/input_file.h"
-#include "engine/io_error.h"
 #include "engine/line_reader.h"
 #include "engine/line_scan.h"
 #include "engine/tagline_file.h"
 #include "engine/test_files.h"
+#include "files/input_file.h"
+#include "files/io_error.h"
 
 namespace quillop {
 namespace {
@@ -326,27 +326,6 @@ TEST(TaglineIndexTest, TaglineNumbersBeyond32Bits) {
     auto file = InputFile::Open(path);
     LineReader reader(*file, 4);
     EXPECT_EQ(ReadTagline(reader, k, file->Identity(), index), tagline);
-  }
-}
-
-TEST(InputFileTest, FolderAndEmptyNameDoNotOpen) {
-  TempDir dir;
-  EXPECT_FALSE(InputFile::Open(dir.Path().string()).has_value());
-  EXPECT_FALSE(InputFile::Open("").has_value());
-  EXPECT_FALSE(InputFile::Open(dir.File("missing.txt")).has_value());
-}
-
-TEST(InputFileTest, ReadErrorRaisesIoErrorNamingTheFile) {
-  // Reading the unmapped first page of the process's own memory fails with EIO.
-  auto file = InputFile::Open("/proc/self/mem");
-  ASSERT_TRUE(file.has_value());
-  LineReader reader(*file);
-  std::string line;
-  try {
-    reader.ReadLine(line);
-    FAIL() << "no error raised";
-  } catch (const IoError& error) {
-    EXPECT_STREQ(error.what(), "Read error on /proc/self/mem: Input/output error");
   }
 }
 

@@ -1,4 +1,4 @@
-// The random pick and the manual pick, up to the destination they write.
+// The random pick and the manual pick, up to the destination they write, and what they report.
 
 #include <gtest/gtest.h>
 
@@ -37,36 +37,29 @@ TEST_F(PickTest, SeedChoosesTheKthNonEmptyLine) {
   for (const auto& d : draws) {
     SCOPED_TRACE(d.tagline);
     clock.Set(d.seed);
-    EXPECT_EQ(engine.PickTagline(), PickOutcome::kWritten);
-    EXPECT_EQ(engine.LastPicked(), d.tagline);
-    EXPECT_EQ(ReadBytes(settings.Destination), "-- \r\n" + d.tagline + "\r\n");
-    EXPECT_EQ(outputs.numberOfTagsLabel, "Total taglines:3");
-    EXPECT_EQ(outputs.lastTagline, d.tagline);
-    EXPECT_EQ(outputs.trayToolTip, d.tagline);
+    EXPECT_EQ(Pick(), PickOutcome::kWritten);
+    EXPECT_EQ(report.written, d.tagline);
+    EXPECT_EQ(ReadBytes(files.destination), "-- \r\n" + d.tagline + "\r\n");
+    EXPECT_EQ(report.count, 3);
   }
 }
 
-TEST_F(PickTest, SuccessfulPickSetsOutputsInOrder) {
+TEST_F(PickTest, SuccessfulPickReportsInOrder) {
   SetTagfile("Be nice.%LINE%Really.");
   SetSource("Regards,\r\n%tag%\r\n");
-  outputs.lastTagline = "before";
-  EXPECT_EQ(engine.PickTagline(), PickOutcome::kWritten);
-  EXPECT_EQ(ReadBytes(settings.Destination), "Regards,\r\nBe nice.\r\nReally.\r\n");
-  EXPECT_EQ(
-      outputs.calls,
-      (Strings{"SetNumberOfTagsLabel: Total taglines:1", "ClearLastResultMemo", "ClearSourceMemo",
-               "AddSourceMemoLine: Regards,", "AddSourceMemoLine: %tag%",
-               "SetLastResultMemoText: Regards,\r\nBe nice.\r\nReally.\r\n",
-               "SetTrayToolTip: Be nice.%LINE%Really.", "SetLastTagline: Be nice.%LINE%Really."}));
+  EXPECT_EQ(Pick(), PickOutcome::kWritten);
+  EXPECT_EQ(ReadBytes(files.destination), "Regards,\r\nBe nice.\r\nReally.\r\n");
+  EXPECT_EQ(report.calls, (Strings{"Counted: 1", "TemplateStarted", "TemplateLine: Regards,",
+                                   "TemplateLine: %tag%", "Written: Be nice.%LINE%Really."}));
 }
 
 TEST_F(PickTest, DrawsAmongAllTaglinesBeyondTheListCap) {
   // (33429 * 134775813 + 1) mod 2^32 = 4294926570, * 40000 >> 32 = 39999: the last line.
   SetTagfile(NumberedLines(40000));
   clock.Set(33429);
-  EXPECT_EQ(engine.PickTagline(), PickOutcome::kWritten);
-  EXPECT_EQ(outputs.lastTagline, "tagline 40000");
-  EXPECT_EQ(outputs.numberOfTagsLabel, "Total taglines:40000");
+  EXPECT_EQ(Pick(), PickOutcome::kWritten);
+  EXPECT_EQ(report.written, "tagline 40000");
+  EXPECT_EQ(report.count, 40000);
 }
 
 TEST_F(PickTest, LongTaglineIsTakenWhole) {
@@ -76,49 +69,47 @@ TEST_F(PickTest, LongTaglineIsTakenWhole) {
     const std::string longTagline(size, 't');
     SetTagfile("short\r\n" + longTagline + "\r\n");
     clock.Set(22);  // r = 1 of 2: (22 * 134775813 + 1) mod 2^32 = 2965067887, * 2 >> 32 = 1
-    EXPECT_EQ(engine.PickTagline(), PickOutcome::kWritten);
+    EXPECT_EQ(Pick(), PickOutcome::kWritten);
     // Compared as a whole, never printed: a failure would print megabytes.
-    EXPECT_TRUE(engine.LastPicked() == longTagline) << engine.LastPicked().size() << " bytes";
-    const std::string written = ReadBytes(settings.Destination);
+    EXPECT_TRUE(report.written == longTagline) << report.written.size() << " bytes";
+    const std::string written = ReadBytes(files.destination);
     EXPECT_TRUE(written == "-- \r\n" + longTagline + "\r\n") << written.size() << " bytes";
   }
 }
 
-TEST_F(PickTest, NoTaglineEmptiesTheLabelAndTouchesNothingElse) {
+TEST_F(PickTest, NoTaglineIsCountedAndTouchesNothingElse) {
   for (const std::string bytes : {"", "\r\n\r\n",
                                   "\x1a"
                                   "tagline"}) {
     SCOPED_TRACE(bytes);
     SetTagfile(bytes);
-    WriteBytes(settings.Destination, "previous destination");
-    outputs.calls.clear();
-    EXPECT_EQ(engine.PickTagline(), PickOutcome::kNoTaglines);
-    EXPECT_EQ(outputs.calls, Strings{"SetNumberOfTagsLabel: "});
-    EXPECT_EQ(ReadBytes(settings.Destination), "previous destination");
+    WriteBytes(files.destination, "previous destination");
+    report.Clear();
+    EXPECT_EQ(Pick(), PickOutcome::kNoTaglines);
+    EXPECT_EQ(report.calls, Strings{"Counted: 0"});
+    EXPECT_EQ(ReadBytes(files.destination), "previous destination");
   }
 }
 
 TEST_F(PickTest, MissingTaglineFileReportsAndWritesNothing) {
   for (const std::string& name : {std::string("missing.txt"), std::string()}) {
     SCOPED_TRACE(name);
-    settings.Tagfile = name.empty() ? name : dir.File(name);
-    outputs.calls.clear();
-    EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
-    EXPECT_EQ(outputs.calls, ReportCalls(kTaglinesNotOpened));
-    EXPECT_FALSE(std::filesystem::exists(settings.Destination));
+    files.tagfile = name.empty() ? name : dir.File(name);
+    report.Clear();
+    EXPECT_EQ(Pick(), PickOutcome::kFailed);
+    EXPECT_EQ(report.calls, FailedCalls(kTaglinesNotOpened));
+    EXPECT_FALSE(std::filesystem::exists(files.destination));
   }
 }
 
 TEST_F(PickTest, TaglineFileShortenedBetweenReadingsReportsAndWritesNothing) {
   SetTagfile("one\r\ntwo\r\nthree\r\n");
-  WriteBytes(settings.Destination, "previous destination");
+  WriteBytes(files.destination, "previous destination");
   clock.Set(22);  // k = 3 of 3
-  clock.whenAsked = [&] { WriteBytes(settings.Tagfile, "one\r\n\r\n\r\n"); };
-  EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
-  Strings expected{"SetNumberOfTagsLabel: Total taglines:3"};
-  for (const auto& call : ReportCalls(kTaglinesChanged)) expected.push_back(call);
-  EXPECT_EQ(outputs.calls, expected);
-  EXPECT_EQ(ReadBytes(settings.Destination), "previous destination");
+  clock.whenAsked = [&] { WriteBytes(files.tagfile, "one\r\n\r\n\r\n"); };
+  EXPECT_EQ(Pick(), PickOutcome::kFailed);
+  EXPECT_EQ(report.calls, (Strings{"Counted: 3", std::string("Failed: ") + kTaglinesChanged}));
+  EXPECT_EQ(ReadBytes(files.destination), "previous destination");
 }
 
 // Another file renamed over the tagline file between the count and the second reading: the
@@ -137,35 +128,34 @@ TEST_F(PickTest, TaglineFileReplacedBetweenReadings) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetTagfile("one\r\ntwo\r\nthree\r\n");
-    WriteBytes(settings.Destination, "previous destination");
+    WriteBytes(files.destination, "previous destination");
     const std::string other = dir.File("other.txt");
     WriteBytes(other, c.replacement);
-    const auto time = std::filesystem::last_write_time(settings.Tagfile);
+    const auto time = std::filesystem::last_write_time(files.tagfile);
     std::filesystem::last_write_time(other, time);
     clock.Set(22);  // k = 3 of 3
-    clock.whenAsked = [&] { std::filesystem::rename(other, settings.Tagfile); };
-    outputs.calls.clear();
+    clock.whenAsked = [&] { std::filesystem::rename(other, files.tagfile); };
+    report.Clear();
     if (c.tagline == nullptr) {
-      EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
-      EXPECT_EQ(outputs.lastTagline, kTaglinesChanged);
-      EXPECT_EQ(ReadBytes(settings.Destination), "previous destination");
+      EXPECT_EQ(Pick(), PickOutcome::kFailed);
+      EXPECT_EQ(report.status, kTaglinesChanged);
+      EXPECT_EQ(ReadBytes(files.destination), "previous destination");
     } else {
-      EXPECT_EQ(engine.PickTagline(), PickOutcome::kWritten);
-      EXPECT_EQ(engine.LastPicked(), c.tagline);
-      EXPECT_EQ(ReadBytes(settings.Destination), std::string("-- \r\n") + c.tagline + "\r\n");
+      EXPECT_EQ(Pick(), PickOutcome::kWritten);
+      EXPECT_EQ(report.written, c.tagline);
+      EXPECT_EQ(ReadBytes(files.destination), std::string("-- \r\n") + c.tagline + "\r\n");
     }
-    EXPECT_EQ(outputs.numberOfTagsLabel, "Total taglines:3");
+    EXPECT_EQ(report.count, 3);
     clock.whenAsked = nullptr;
   }
 }
 
 TEST_F(PickTest, TaglineFileGoneAtSecondReadingKeepsTheNewCount) {
   SetTagfile("one\r\ntwo\r\n");
-  clock.whenAsked = [&] { std::filesystem::remove(settings.Tagfile); };
-  EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
-  EXPECT_EQ(outputs.numberOfTagsLabel, "Total taglines:2");
-  EXPECT_EQ(outputs.lastTagline, kTaglinesNotOpened);
-  EXPECT_FALSE(std::filesystem::exists(settings.Destination));
+  clock.whenAsked = [&] { std::filesystem::remove(files.tagfile); };
+  EXPECT_EQ(Pick(), PickOutcome::kFailed);
+  EXPECT_EQ(report.calls, (Strings{"Counted: 2", std::string("Failed: ") + kTaglinesNotOpened}));
+  EXPECT_FALSE(std::filesystem::exists(files.destination));
 }
 
 TEST_F(PickTest, PickIntoStreamWritesTheTemplateThere) {
@@ -173,37 +163,20 @@ TEST_F(PickTest, PickIntoStreamWritesTheTemplateThere) {
   const std::string streamPath = dir.File("stream.txt");
   auto stream = OutputFile::Create(streamPath);
   ASSERT_TRUE(stream.has_value());
-  EXPECT_EQ(engine.PickTaglineInto(*stream), PickOutcome::kWritten);
+  EXPECT_EQ(engine.PickTagline(files, report, &*stream), PickOutcome::kWritten);
   stream->Close();
   EXPECT_EQ(ReadBytes(streamPath), "-- \r\nonly one\r\n");
-  EXPECT_FALSE(std::filesystem::exists(settings.Destination));
-  EXPECT_EQ(outputs.lastTagline, "only one");
+  EXPECT_FALSE(std::filesystem::exists(files.destination));
+  EXPECT_EQ(report.written, "only one");
 }
 
-TEST_F(PickTest, ManualPickWithoutEntryOrSelectionBeepsAndSaysSo) {
-  const struct {
-    Strings entries;
-    std::string message;
-  } cases[] = {{{}, kNoTaglinesAvailable}, {{"a", "b"}, kNoTaglineSelected}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    outputs.taglineList = c.entries;
-    outputs.selection = -1;
-    outputs.calls.clear();
-    engine.ListBoxManualDblClick();
-    EXPECT_EQ(outputs.calls, (Strings{"Beep", "InformationBox: " + c.message}));
-    EXPECT_FALSE(std::filesystem::exists(settings.Destination));
-  }
-}
-
-TEST_F(PickTest, ManualPickWritesTheSelectedEntryAsListed) {
+// The manual pick: the entry as the list shows it, whatever the file holds now, and no count.
+TEST_F(PickTest, GivenTaglineIsWrittenAsGivenWithoutCounting) {
   SetTagfile("the file has changed since");
-  outputs.taglineList = {"one", " two %TAG% ", "three"};
-  outputs.selection = 1;
-  engine.ListBoxManualDblClick();
-  EXPECT_EQ(ReadBytes(settings.Destination), "-- \r\n two %TAG% \r\n");
-  EXPECT_EQ(outputs.lastTagline, " two %TAG% ");
-  EXPECT_EQ(outputs.numberOfTagsLabel, "");  // the manual pick does not count
+  EXPECT_TRUE(Write(" two %TAG% "));
+  EXPECT_EQ(ReadBytes(files.destination), "-- \r\n two %TAG% \r\n");
+  EXPECT_EQ(report.written, " two %TAG% ");
+  EXPECT_EQ(report.count, std::nullopt);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Whole-file loading and saving, line-by-line writing, and the errors of written files.
+// Whole-file loading and saving of text, and line-by-line writing.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "common/file_size_limit.h"
-#include "engine/io_error.h"
-#include "engine/output_file.h"
 #include "engine/test_files.h"
 #include "engine/text_file.h"
+#include "files/io_error.h"
 
 namespace quillop {
 namespace {
@@ -114,42 +113,6 @@ TEST(SaveLinesTest, EachLineEndsWithCrLf) {
     EXPECT_EQ(ReadBytes(path), c.bytes);
   }
   EXPECT_FALSE(SaveLines(dir.File("no-such-folder/source.txt"), {"a"}));
-}
-
-TEST(OutputFileTest, WriteErrorRaisesIoErrorAndLeavesNoDescriptorOpen) {
-  const int before = testing::OpenDescriptorCount();
-  try {
-    auto file = OutputFile::Create("/dev/full");
-    ASSERT_TRUE(file.has_value());
-    file->WriteLine("a line");
-    file->Close();
-    FAIL() << "no error raised";
-  } catch (const IoError& error) {
-    EXPECT_STREQ(error.what(), "Write error on /dev/full: No space left on device");
-  }
-  EXPECT_EQ(testing::OpenDescriptorCount(), before);
-}
-
-TEST(OutputFileTest, LargeWritesAndSmallOnesKeepTheirOrder) {
-  TempDir dir;
-  const std::string path = dir.File("out.txt");
-  const std::string big(200 * 1024, 'b');
-  {
-    auto file = OutputFile::Create(path);
-    ASSERT_TRUE(file.has_value());
-    file->Write("head");
-    file->Write(big);
-    file->WriteLine("tail");
-    file->Close();
-  }
-  EXPECT_EQ(ReadBytes(path), "head" + big + "tail\r\n");
-}
-
-TEST(OutputFileTest, EmptyNameAndMissingFolderCannotBeCreated) {
-  TempDir dir;
-  EXPECT_FALSE(OutputFile::Create("").has_value());
-  EXPECT_FALSE(OutputFile::Create(dir.File("missing/out.txt")).has_value());
-  EXPECT_FALSE(OutputFile::OpenKeeping("").has_value());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The destination writer, the source memo and the status report.
+// The destination writer: what it writes, what it refuses, and what it reports.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
-#include "engine/silent_outputs.h"
 
 namespace quillop {
 namespace {
@@ -23,57 +22,43 @@ using testing::WriteBytes;
 
 using Strings = std::vector<std::string>;
 
-TEST_F(EngineTest, ReportStatusSetsTheFourPlacesInOrder) {
-  engine.ReportStatus("some text");
-  EXPECT_EQ(outputs.calls, ReportCalls("some text"));
-}
-
-TEST_F(EngineTest, DestinationMemoShowsNormalisedTextAndSourceMemoTheLinesAsRead) {
+TEST_F(EngineTest, TemplateLinesAreReportedAsRead) {
   SetSource("a\nb %TAG%\r\n\r\n%line%");
   SetDestination();
-  outputs.sourceMemo = {"unsaved edit"};
-  ASSERT_TRUE(engine.WriteDestination("T"));
-  EXPECT_EQ(ReadBytes(settings.Destination), "a\nb T\r\n\r\n\r\n\r\n");
-  EXPECT_EQ(outputs.lastResultMemo, "a\r\nb T\r\n\r\n\r\n\r\n");
-  EXPECT_EQ(outputs.sourceMemo, (Strings{"a\nb %TAG%", "", "%line%"}));
+  ASSERT_TRUE(Write("T"));
+  EXPECT_EQ(ReadBytes(files.destination), "a\nb T\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(report.templateLines, (Strings{"a\nb %TAG%", "", "%line%"}));
 }
 
 TEST_F(EngineTest, EmptySourceGivesEmptyDestination) {
   SetSource("");
   SetDestination();
-  WriteBytes(settings.Destination, "old");
-  ASSERT_TRUE(engine.WriteDestination("the tagline"));
-  EXPECT_EQ(ReadBytes(settings.Destination), "");
-  EXPECT_TRUE(outputs.sourceMemo.empty());
-  EXPECT_EQ(outputs.lastResultMemo, "");
-  EXPECT_EQ(outputs.lastTagline, "the tagline");
-  EXPECT_EQ(outputs.trayToolTip, "the tagline");
+  WriteBytes(files.destination, "old");
+  ASSERT_TRUE(Write("the tagline"));
+  EXPECT_EQ(ReadBytes(files.destination), "");
+  EXPECT_EQ(report.calls, (Strings{"TemplateStarted", "Written: the tagline"}));
 }
 
 TEST_F(EngineTest, DestinationThatCannotBeCreatedLeavesSourceUnread) {
   SetSource("line\r\n");
   SetDestination("no-such-folder/destination.txt");
-  outputs.sourceMemo = {"kept"};
-  EXPECT_FALSE(engine.WriteDestination("t"));
-  EXPECT_EQ(outputs.calls, ReportCalls(kDestinationNotCreated));
-  EXPECT_EQ(outputs.sourceMemo, Strings{"kept"});
+  EXPECT_FALSE(Write("t"));
+  EXPECT_EQ(report.calls, FailedCalls(kDestinationNotCreated));
 }
 
 TEST_F(EngineTest, MissingSourceLeavesDestinationEmptyUntilSourceIsBack) {
-  settings.Source = dir.File("source.txt");
+  files.source = dir.File("source.txt");
   SetDestination();
-  WriteBytes(settings.Destination, "previous destination");
-  outputs.sourceMemo = {"kept"};
+  WriteBytes(files.destination, "previous destination");
   const int before = testing::OpenDescriptorCount();
-  EXPECT_FALSE(engine.WriteDestination("t"));
-  EXPECT_EQ(outputs.calls, ReportCalls(kSourceNotOpened));
-  EXPECT_EQ(ReadBytes(settings.Destination), "");
-  EXPECT_EQ(outputs.sourceMemo, Strings{"kept"});
+  EXPECT_FALSE(Write("t"));
+  EXPECT_EQ(report.calls, FailedCalls(kSourceNotOpened));
+  EXPECT_EQ(ReadBytes(files.destination), "");
   EXPECT_EQ(testing::OpenDescriptorCount(), before);
 
-  WriteBytes(settings.Source, "%TAG%");
-  EXPECT_TRUE(engine.WriteDestination("t"));
-  EXPECT_EQ(ReadBytes(settings.Destination), "t\r\n");
+  WriteBytes(files.source, "%TAG%");
+  EXPECT_TRUE(Write("t"));
+  EXPECT_EQ(ReadBytes(files.destination), "t\r\n");
 }
 
 TEST_F(EngineTest, EmptyNamesAreReportedAndNothingIsWritten) {
@@ -91,11 +76,11 @@ TEST_F(EngineTest, EmptyNamesAreReportedAndNothingIsWritten) {
     SCOPED_TRACE(c.message);
     WriteBytes(destinationPath, "previous destination");
     SetSource("%TAG%\r\n");
-    if (!c.source) settings.Source.clear();
-    settings.Destination = c.destination ? destinationPath : std::string();
-    outputs.calls.clear();
-    EXPECT_FALSE(engine.WriteDestination("t"));
-    EXPECT_EQ(outputs.calls, ReportCalls(c.message));
+    if (!c.source) files.source.clear();
+    files.destination = c.destination ? destinationPath : std::string();
+    report.Clear();
+    EXPECT_FALSE(Write("t"));
+    EXPECT_EQ(report.calls, FailedCalls(c.message));
     EXPECT_EQ(ReadBytes(destinationPath), "previous destination");
     EXPECT_EQ(ReadBytes(dir.File("source.txt")), "%TAG%\r\n");
   }
@@ -105,23 +90,22 @@ TEST_F(EngineTest, SameFileUnderAnyNameIsNeverEmptied) {
   const std::string source = "-- \r\n%TAG%\r\n";
   SetSource(source);
   std::filesystem::create_directory(dir.Path() / "sub");
-  std::filesystem::create_symlink(settings.Source, dir.Path() / "symlink.txt");
-  std::filesystem::create_hard_link(settings.Source, dir.Path() / "hardlink.txt");
+  std::filesystem::create_symlink(files.source, dir.Path() / "symlink.txt");
+  std::filesystem::create_hard_link(files.source, dir.Path() / "hardlink.txt");
   const std::string names[] = {
-      settings.Source,
+      files.source,
       dir.File("sub/../source.txt"),
       dir.File("symlink.txt"),
       dir.File("hardlink.txt"),
   };
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    settings.Destination = name;
-    outputs.sourceMemo = {"kept"};
-    outputs.calls.clear();
-    EXPECT_FALSE(engine.WriteDestination("t"));
-    EXPECT_EQ(outputs.calls, ReportCalls(kSameSourceAndDestination));
-    EXPECT_EQ(ReadBytes(settings.Source), source);
-    EXPECT_EQ(outputs.sourceMemo, Strings{"kept"});
+    files.destination = name;
+    report.Clear();
+    EXPECT_FALSE(Write("t"));
+    // Refused before the template is read: no template line is reported.
+    EXPECT_EQ(report.calls, FailedCalls(kSameSourceAndDestination));
+    EXPECT_EQ(ReadBytes(files.source), source);
   }
 }
 
@@ -129,32 +113,30 @@ TEST_F(EngineTest, TaglineFileIsNeverUsedAsDestination) {
   const std::string taglines = "one\r\ntwo\r\n";
   SetTagfile(taglines);
   SetSource("-- \r\n%TAG%\r\n");
-  std::filesystem::create_symlink(settings.Tagfile, dir.Path() / "tag-link.txt");
-  for (const std::string& name : {settings.Tagfile, dir.File("tag-link.txt")}) {
+  std::filesystem::create_symlink(files.tagfile, dir.Path() / "tag-link.txt");
+  for (const std::string& name : {files.tagfile, dir.File("tag-link.txt")}) {
     SCOPED_TRACE(name);
-    settings.Destination = name;
-    outputs.calls.clear();
-    EXPECT_FALSE(engine.WriteDestination("t"));
-    EXPECT_EQ(outputs.calls, ReportCalls(kDestinationIsTagfile));
-    EXPECT_EQ(engine.PickTagline(), PickOutcome::kFailed);
-    EXPECT_EQ(ReadBytes(settings.Tagfile), taglines);
+    files.destination = name;
+    report.Clear();
+    EXPECT_FALSE(Write("t"));
+    EXPECT_EQ(report.calls, FailedCalls(kDestinationIsTagfile));
+    EXPECT_EQ(Pick(), PickOutcome::kFailed);
+    EXPECT_EQ(ReadBytes(files.tagfile), taglines);
   }
 }
 
 // A FIFO never hangs a pick: with no reader it is a destination that cannot be created; with
-// one, outputs that show no result memo do not read the destination back.
+// one, the template goes into it.
 TEST_F(EngineTest, FifoDestinationNeverBlocks) {
   SetSource("-- \r\n%TAG%\r\n");
-  settings.Destination = dir.File("fifo");
-  ASSERT_EQ(::mkfifo(settings.Destination.c_str(), 0600), 0);
-  EXPECT_FALSE(engine.WriteDestination("t"));
-  EXPECT_EQ(outputs.calls, ReportCalls(kDestinationNotCreated));
+  files.destination = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(files.destination.c_str(), 0600), 0);
+  EXPECT_FALSE(Write("t"));
+  EXPECT_EQ(report.calls, FailedCalls(kDestinationNotCreated));
 
-  const int reader = ::open(settings.Destination.c_str(), O_RDONLY | O_NONBLOCK);
+  const int reader = ::open(files.destination.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  SilentOutputs silent;
-  TaglineEngine quiet(settings, silent, clock);
-  EXPECT_TRUE(quiet.WriteDestination("t"));
+  EXPECT_TRUE(Write("t"));
   char buffer[64] = {};
   const ssize_t got = ::read(reader, buffer, sizeof buffer);
   ::close(reader);
@@ -163,27 +145,26 @@ TEST_F(EngineTest, FifoDestinationNeverBlocks) {
 
 TEST_F(EngineTest, StreamThatIsTheSourceIsRefused) {
   SetSource("%TAG%\r\n");
-  auto stream = OutputFile::OpenKeeping(settings.Source);
+  auto stream = OutputFile::OpenKeeping(files.source);
   ASSERT_TRUE(stream.has_value());
-  EXPECT_FALSE(engine.WriteDestinationInto("t", *stream));
+  EXPECT_FALSE(engine.WriteDestination(files, "t", report, &*stream));
   stream->Close();
-  EXPECT_EQ(outputs.calls, ReportCalls(kSameSourceAndDestination));
-  EXPECT_EQ(ReadBytes(settings.Source), "%TAG%\r\n");
+  EXPECT_EQ(report.calls, FailedCalls(kSameSourceAndDestination));
+  EXPECT_EQ(ReadBytes(files.source), "%TAG%\r\n");
 }
 
 TEST_F(EngineTest, WriteErrorRaisesIoErrorAndClosesEveryFile) {
   SetSource("%TAG%\r\n");
-  settings.Destination = "/dev/full";
-  outputs.lastTagline = "before";
+  files.destination = "/dev/full";
   const int before = testing::OpenDescriptorCount();
   try {
-    engine.WriteDestination("t");
+    Write("t");
     FAIL() << "no error raised";
   } catch (const IoError& error) {
     EXPECT_STREQ(error.what(), "Write error on /dev/full: No space left on device");
   }
   EXPECT_EQ(testing::OpenDescriptorCount(), before);
-  EXPECT_EQ(outputs.lastTagline, "before");
+  EXPECT_EQ(report.written, "");
 }
 
 // A destination of its own is replaced whole (see full_disk_test.cpp); every other name the
@@ -235,11 +216,11 @@ TEST_F(EngineTest, DestinationKeepsItsLinksOwnerModeAndOpenDescriptors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(file, "previous destination");
-    settings.Destination = c.prepare();
+    files.destination = c.prepare();
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    ASSERT_TRUE(engine.WriteDestination("t"));
-    EXPECT_EQ(ReadBytes(settings.Destination), expected);
+    ASSERT_TRUE(Write("t"));
+    EXPECT_EQ(ReadBytes(files.destination), expected);
     for (const std::string& name : c.alsoHolding) EXPECT_EQ(ReadBytes(name), expected);
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
@@ -259,33 +240,27 @@ TEST_F(EngineTest, DestinationKeepsItsLinksOwnerModeAndOpenDescriptors) {
   }
 }
 
-TEST_F(EngineTest, ReadSourcefileFillsTheMemoOrLeavesItEmpty) {
+TEST_F(EngineTest, ReadTemplateLinesGivesTheLinesOrSaysTheFileDidNotOpen) {
   const struct {
     const char* name;
     bool exists;
     std::string bytes;
-    Strings memo;
+    Strings lines;
   } cases[] = {
       {"lines with empty ones", true, "a\r\n\r\n%TAG%\rb", {"a", "", "%TAG%", "b"}},
       {"empty file", true, "", {}},
       {"missing file", false, "", {}},
+      {"", false, "", {}},  // no name
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    settings.Source = dir.File(std::string(c.name) + ".txt");
-    if (c.exists) WriteBytes(settings.Source, c.bytes);
-    outputs.sourceMemo = {"unsaved"};
-    outputs.calls.clear();
-    engine.ReadSourcefile();
-    EXPECT_EQ(outputs.sourceMemo, c.memo);
-    EXPECT_EQ(outputs.calls.front(), "ClearSourceMemo");
-    EXPECT_EQ(outputs.lastTagline, "");  // nothing is reported
+    const std::string name = *c.name ? dir.File(std::string(c.name) + ".txt") : std::string();
+    if (c.exists) WriteBytes(name, c.bytes);
+    Strings lines;
+    EXPECT_EQ(ReadTemplateLines(name, [&](const std::string& line) { lines.push_back(line); }),
+              c.exists);
+    EXPECT_EQ(lines, c.lines);
   }
-  settings.Source.clear();
-  outputs.sourceMemo = {"unsaved"};
-  outputs.calls.clear();
-  engine.ReadSourcefile();
-  EXPECT_EQ(outputs.calls, Strings{"ClearSourceMemo"});
 }
 
 }  // namespace

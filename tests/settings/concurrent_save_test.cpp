@@ -15,13 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "common/unprivileged_user.h"
+#include "files/whole_file.h"
 #include "same_record.h"
 #include "scratch_folder.h"
 #include "settings/profile_file.h"
 #include "settings/profile_text.h"
 #include "settings/program_settings.h"
 #include "settings/settings_lock.h"
-#include "settings/whole_file.h"
 
 namespace quillop {
 namespace {

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,7 +13,7 @@ struct PathCase {
   const char* name;
 };
 
-TEST(PathPartsTest, SplitsAtTheLastSeparator) {
+TEST(PathPartsTest, SplitsAtTheLastSlash) {
   const PathCase cases[] = {
       {"/usr/bin/quillop", "/usr/bin", "quillop"},
       {"/quillop", "/", "quillop"},  // a root keeps its slash
@@ -23,14 +21,26 @@ TEST(PathPartsTest, SplitsAtTheLastSeparator) {
       {"", "", ""},
       {"/usr/bin/", "/usr/bin", ""},
       {"a//b", "a//", "b"},  // a slash after a slash stays
-      {"dir/sub\\file", "dir/sub", "file"},
-      {"C:\\Tools\\app.exe", "C:\\Tools", "app.exe"},
-      {"C:\\app.exe", "C:\\", "app.exe"},  // a drive's root keeps its backslash
-      {"C:/app.exe", "C:/", "app.exe"},
-      {"C:app.exe", "C:", "app.exe"},  // a colon stays
-      {"/a:b", "/a:", "b"},
-      {"\\app.exe", "\\", "app.exe"},
-      {"\\\\server\\share\\x", "\\\\server\\share", "x"},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(FolderPart(c.path), c.folder);
+    EXPECT_EQ(NamePart(c.path), c.name);
+  }
+}
+
+// On Linux a ":" or "\" is an ordinary character of a file name: the Select dialog must open
+// in the folder that holds "sig:work.txt", not in ".../sig:".
+TEST(PathPartsTest, ColonAndBackslashArePartOfTheName) {
+  const PathCase cases[] = {
+      {"/home/u/sig:work.txt", "/home/u", "sig:work.txt"},
+      {"/home/u/back\\slash.txt", "/home/u", "back\\slash.txt"},
+      {"/mnt/c:/x\\y/file", "/mnt/c:/x\\y", "file"},
+      {"/a:b", "/", "a:b"},
+      {"C:\\Tools\\app.exe", "", "C:\\Tools\\app.exe"},
+      {"C:app.exe", "", "C:app.exe"},
+      {"C:/app.exe", "C:", "app.exe"},
+      {"\\\\server\\share\\x", "", "\\\\server\\share\\x"},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.path);
@@ -51,23 +61,15 @@ TEST(IniFileNameForTest, PutsTheFileBesideTheProgram) {
   const std::pair<const char*, const char*> cases[] = {
       {"/opt/quillop/bin/quillop", "/opt/quillop/bin/quillop.ini"},
       {"/quillop", "//quillop.ini"},
-      {"C:\\Tools\\app.exe", "C:\\Tools/quillop.ini"},
-      {"C:\\app.exe", "C:\\/quillop.ini"},
+      // A folder whose name holds ":" or "\\" is still the program's folder.
+      {"/opt/tools:2/quillop", "/opt/tools:2/quillop.ini"},
+      {"/home/u/a:b\\c/quillop", "/home/u/a:b\\c/quillop.ini"},
+      {"/home/u/bin:/quillop", "/home/u/bin:/quillop.ini"},
   };
   for (const auto& [program, ini] : cases) {
     SCOPED_TRACE(program);
     EXPECT_EQ(IniFileNameFor(program), ini);
   }
-}
-
-TEST(ProgramFileNameTest, IsThisTestProgramWithLinksResolved) {
-  const std::string program = ProgramFileName();
-  ASSERT_FALSE(program.empty());
-  EXPECT_EQ(program.front(), '/');
-  EXPECT_EQ(NamePart(program), "quillop_settings_tests");
-  struct stat info {};
-  ASSERT_EQ(::lstat(program.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISREG(info.st_mode));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/input_file.h"
+#include "files/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "engine/io_error.h"
+#include "files/io_error.h"
 
 namespace quillop {
 

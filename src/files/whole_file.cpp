@@ -1,4 +1,4 @@
-#include "settings/whole_file.h"
+#include "files/whole_file.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>

@@ -1,4 +1,4 @@
-#include "engine/output_file.h"
+#include "files/output_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "engine/io_error.h"
+#include "files/io_error.h"
 
 namespace quillop {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/file_identity.h"
+#include "files/file_identity.h"
 
 namespace quillop {
 

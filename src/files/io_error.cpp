@@ -1,4 +1,4 @@
-#include "engine/io_error.h"
+#include "files/io_error.h"
 
 #include <system_error>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_identity.h"
+#include "files/file_identity.h"
 
 namespace quillop {
 

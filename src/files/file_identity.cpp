@@ -1,10 +1,10 @@
-#include "engine/file_identity.h"
+#include "files/file_identity.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "engine/io_error.h"
+#include "files/io_error.h"
 
 namespace quillop {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The one error the engine raises: a read or write error on a file that is already open,
+// The one I/O error of the program: a read or write error on a file that is already open,
 // or a failed whole-file load or save. The event dispatch shows its message followed by ".".
 
 #include <stdexcept>

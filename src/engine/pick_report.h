@@ -1,0 +1,31 @@
+#pragma once
+// What a pick tells as it goes, in this order: how many taglines the file holds; that the
+// template is being read, then each of its lines; last the tagline written, or the status text
+// of a failure. Each arrives as it happens, so a reader that shows it at once still shows what
+// came before an error that ends the pick midway. A reader hears only what it overrides.
+
+#include <cstdint>
+#include <string>
+
+namespace quillop {
+
+class PickReport {
+ public:
+  PickReport() = default;
+  PickReport(const PickReport&) = delete;
+  PickReport& operator=(const PickReport&) = delete;
+  virtual ~PickReport() = default;
+
+  // The random pick counted the tagline file: count non-empty lines (0: none to pick).
+  virtual void Counted(std::int64_t /*count*/) {}
+  // The destination is about to get the template: nothing is read from it yet.
+  virtual void TemplateStarted() {}
+  // One line of the template as read, before expansion.
+  virtual void TemplateLine(const std::string& /*line*/) {}
+  // The destination holds the template expanded with tagline.
+  virtual void Written(const std::string& /*tagline*/) {}
+  // The pick ended without writing; status is one line for the user ("ERROR: ...").
+  virtual void Failed(const std::string& /*status*/) {}
+};
+
+}  // namespace quillop
