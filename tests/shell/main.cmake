@@ -2,6 +2,7 @@
 add_executable(quillop_shell_tests
   main_form_layout_test.cpp
   main_form_handlers_test.cpp
+  main_form_results_test.cpp
   startup_test.cpp
   tray_form_test.cpp
 )

@@ -1,0 +1,225 @@
+// What the engine reports, as the main window shows it: the status in its four places, the
+// list with its count and warning, and what stays shown when a read fails midway. Controls
+// are found by their names.
+
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
+#include <string>
+
+#include "engine/tagline_engine.h"
+#include "files/io_error.h"
+#include "main_form_fixture.h"
+
+namespace quillop::testing {
+namespace {
+
+class MainFormResultsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    WriteIni({"OneInstance=0", "Time=5"});
+    CreateWindows();
+    fake.log.Clear();
+  }
+
+  std::string Status() const { return Find<QLabel>("LastTagline")->text().toStdString(); }
+  std::string ResultText() const {
+    return Find<QPlainTextEdit>("LastResultMemo")->toPlainText().toStdString();
+  }
+  std::string SourceText() const {
+    return Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString();
+  }
+  std::string ToolTip() const { return tray->TrayIcon1.ToolTip(); }
+  std::string CountLabel() const { return Find<QLabel>("NumberOfTagsLabel")->text().toStdString(); }
+  bool WarningShown() const {
+    QLabel* warning = Find<QLabel>("Warning32000");
+    return warning->isVisibleTo(warning->parentWidget());
+  }
+  int ListCount() const { return Find<QListView>("ListBoxManual")->model()->rowCount(); }
+
+  // The labels and list as a refill leaves them when it does not get to them.
+  void ShowOldList() {
+    WriteFile("old.txt", "old\r\n");
+    settings.Tagfile = Path("old.txt");
+    form->ReadTaglines();
+    form->SetNumberOfTagsLabel("Total taglines:3");
+    form->SetWarning32000Visible(true);
+  }
+
+  static std::string NumberedLines(int n) {
+    std::string bytes;
+    for (int i = 1; i <= n; ++i) bytes += "tagline " + std::to_string(i) + "\r\n";
+    return bytes;
+  }
+};
+
+TEST_F(MainFormResultsTest, StatusShowsInItsFourPlaces) {
+  form->ReportStatus("some text");
+  EXPECT_EQ(Status(), "some text");
+  EXPECT_EQ(ResultText(), "some text");
+  EXPECT_EQ(ToolTip(), "some text");
+}
+
+TEST_F(MainFormResultsTest, ListCountAndWarningFollowTheFile) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    int listed;
+    std::string label;  // after ReadTaglines
+    bool warning;
+    std::string counted;  // after CheckNumberOfTags: empty text for no tagline
+  } cases[] = {
+      {"no tagline", "\r\n\r\n\r", 0, "Total taglines:0", false, ""},
+      {"some", "a\r\n\r\n  b \r\nx\nx\r\na", 4, "Total taglines:4", false, "Total taglines:4"},
+      {"just below the cap", NumberedLines(31999), 31999, "Total taglines:31999", false,
+       "Total taglines:31999"},
+      {"at the cap", NumberedLines(32000), 32000, "Total taglines:32000", true,
+       "Total taglines:32000"},
+      {"beyond the cap", NumberedLines(40000), 32000, "Total taglines:32000", true,
+       "Total taglines:40000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowOldList();
+    WriteFile("tags.txt", c.bytes);
+    settings.Tagfile = Path("tags.txt");
+    form->ReadTaglines();
+    EXPECT_EQ(ListCount(), c.listed);
+    EXPECT_EQ(CountLabel(), c.label);
+    EXPECT_EQ(WarningShown(), c.warning);
+    form->CheckNumberOfTags();
+    EXPECT_EQ(CountLabel(), c.counted);
+    EXPECT_EQ(ListCount(), c.listed) << "counting leaves the list alone";
+  }
+}
+
+// A tagline file that does not open empties the list and is reported; the labels stay. The
+// reload from the tray shows the window first.
+TEST_F(MainFormResultsTest, MissingTaglineFileEmptiesTheListAndKeepsTheLabels) {
+  const struct {
+    const char* name;
+    std::function<void(TMainForm&)> read;
+    bool shows;
+  } cases[] = {
+      {"read", [](TMainForm& f) { f.ReadTaglines(); }, false},
+      {"reload", [](TMainForm& f) { f.ReloadTaglineList(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowOldList();
+    form->hide();
+    settings.Tagfile = Path("missing.txt");
+    c.read(*form);
+    EXPECT_EQ(ListCount(), 0);
+    EXPECT_EQ(Status(), kTaglinesNotOpened);
+    EXPECT_EQ(ToolTip(), kTaglinesNotOpened);
+    EXPECT_EQ(CountLabel(), "Total taglines:3");
+    EXPECT_TRUE(WarningShown());
+    EXPECT_EQ(form->isVisible(), c.shows);
+  }
+  ShowOldList();
+  settings.Tagfile = Path("missing.txt");
+  form->CheckNumberOfTags();
+  EXPECT_EQ(CountLabel(), "Total taglines:3");
+  EXPECT_EQ(Status(), kTaglinesNotOpened);
+}
+
+TEST_F(MainFormResultsTest, NoTaglineFileNameChangesNothing) {
+  ShowOldList();
+  form->hide();
+  settings.Tagfile.clear();
+  form->ReadTaglines();
+  form->ReloadTaglineList();
+  EXPECT_EQ(ListCount(), 1);
+  EXPECT_EQ(CountLabel(), "Total taglines:3");
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainFormResultsTest, ReloadFillsTheListAndLeavesTheLabels) {
+  WriteFile("tags.txt", NumberedLines(10));
+  settings.Tagfile = Path("tags.txt");
+  form->ReadTaglines();
+  WriteFile("tags.txt", NumberedLines(40000));
+  form->hide();
+  form->ReloadTaglineList();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(ListCount(), 32000);
+  EXPECT_EQ(CountLabel(), "Total taglines:10");
+  EXPECT_FALSE(WarningShown());
+}
+
+TEST_F(MainFormResultsTest, ReadErrorLeavesTheLabelsAsTheyWere) {
+  ShowOldList();
+  settings.Tagfile = "/proc/self/mem";
+  EXPECT_THROW(form->ReadTaglines(), IoError);
+  EXPECT_THROW(form->CheckNumberOfTags(), IoError);
+  EXPECT_EQ(ListCount(), 0) << "the list holds what was read before the error";
+  EXPECT_EQ(CountLabel(), "Total taglines:3");
+  EXPECT_TRUE(WarningShown());
+}
+
+// A pick that fails after counting shows the count and the status; the template it never
+// read stays as shown.
+TEST_F(MainFormResultsTest, PickFailingAfterTheCountShowsBoth) {
+  WriteFile("tags.txt", "one\r\ntwo\r\n");
+  WriteFile("source.txt", "-- \r\n%TAG%\r\n");
+  settings.Tagfile = Path("tags.txt");
+  settings.Source = Path("source.txt");
+  settings.Destination = Path("no-such-folder/dest.txt");
+  Find<QPlainTextEdit>("SourceMemo")->setPlainText("kept");
+  form->SetNumberOfTagsLabel("");
+  form->PickTagline();
+  EXPECT_EQ(CountLabel(), "Total taglines:2");
+  EXPECT_EQ(Status(), kDestinationNotCreated);
+  EXPECT_EQ(ResultText(), kDestinationNotCreated);
+  EXPECT_EQ(SourceText(), "kept");
+}
+
+// The destination read back, every line break made one; the template as read.
+TEST_F(MainFormResultsTest, PickShowsTheDestinationReadBackAndTheTemplate) {
+  WriteFile("tags.txt", "T\r\n");
+  WriteFile("source.txt", "a\nb %TAG%\r\n\r\n%line%");
+  settings.Tagfile = Path("tags.txt");
+  settings.Source = Path("source.txt");
+  settings.Destination = Path("dest.txt");
+  form->PickTagline();
+  EXPECT_EQ(ReadFile("dest.txt"), "a\nb T\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(ResultText(), "a\nb T\n\n\n\n");
+  // A lone LF stays inside its line of the template, shown as a symbol.
+  EXPECT_EQ(SourceText(),
+            "a\xE2\x90\x8A"
+            "b %TAG%\n\n%line%");
+  EXPECT_EQ(Status(), "T");
+  EXPECT_EQ(ToolTip(), "T");
+}
+
+// On Linux a ":" or "\" is part of a file name: each Select dialog opens in the folder that
+// holds the file, with the file's whole name.
+TEST_F(MainFormResultsTest, SelectDialogsOpenInTheFolderOfANameWithColonOrBackslash) {
+  const std::string folder = Path("mail:work");
+  const struct {
+    const char* button;
+    std::string ProgramSettings::*name;
+    bool save;
+  } cases[] = {
+      {"Button1", &ProgramSettings::Tagfile, false},
+      {"Button2", &ProgramSettings::Source, false},
+      {"Button3", &ProgramSettings::Destination, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    settings.*c.name = folder + "/sig:work\\1.txt";
+    fake.dialogs.openRequests.clear();
+    fake.dialogs.saveRequests.clear();
+    Find<QPushButton>(c.button)->click();
+    const auto& requests = c.save ? fake.dialogs.saveRequests : fake.dialogs.openRequests;
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].InitialDir, folder);
+    EXPECT_EQ(requests[0].FileName, "sig:work\\1.txt");
+  }
+}
+
+}  // namespace
+}  // namespace quillop::testing
