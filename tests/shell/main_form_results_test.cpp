@@ -48,6 +48,16 @@ class MainFormResultsTest : public ShellTest {
     form->SetWarning32000Visible(true);
   }
 
+  // The three files of a pick in the scratch folder; the destination only named.
+  void NameFiles(const std::string& tags, const std::string& source,
+                 const std::string& destination) {
+    WriteFile("tags.txt", tags);
+    WriteFile("source.txt", source);
+    settings.Tagfile = Path("tags.txt");
+    settings.Source = Path("source.txt");
+    settings.Destination = Path(destination);
+  }
+
   static std::string NumberedLines(int n) {
     std::string bytes;
     for (int i = 1; i <= n; ++i) bytes += "tagline " + std::to_string(i) + "\r\n";
@@ -163,11 +173,7 @@ TEST_F(MainFormResultsTest, ReadErrorLeavesTheLabelsAsTheyWere) {
 // A pick that fails after counting shows the count and the status; the template it never
 // read stays as shown.
 TEST_F(MainFormResultsTest, PickFailingAfterTheCountShowsBoth) {
-  WriteFile("tags.txt", "one\r\ntwo\r\n");
-  WriteFile("source.txt", "-- \r\n%TAG%\r\n");
-  settings.Tagfile = Path("tags.txt");
-  settings.Source = Path("source.txt");
-  settings.Destination = Path("no-such-folder/dest.txt");
+  NameFiles("one\r\ntwo\r\n", "-- \r\n%TAG%\r\n", "no-such-folder/dest.txt");
   Find<QPlainTextEdit>("SourceMemo")->setPlainText("kept");
   form->SetNumberOfTagsLabel("");
   form->PickTagline();
@@ -179,11 +185,7 @@ TEST_F(MainFormResultsTest, PickFailingAfterTheCountShowsBoth) {
 
 // The destination read back, every line break made one; the template as read.
 TEST_F(MainFormResultsTest, PickShowsTheDestinationReadBackAndTheTemplate) {
-  WriteFile("tags.txt", "T\r\n");
-  WriteFile("source.txt", "a\nb %TAG%\r\n\r\n%line%");
-  settings.Tagfile = Path("tags.txt");
-  settings.Source = Path("source.txt");
-  settings.Destination = Path("dest.txt");
+  NameFiles("T\r\n", "a\nb %TAG%\r\n\r\n%line%", "dest.txt");
   form->PickTagline();
   EXPECT_EQ(ReadFile("dest.txt"), "a\nb T\r\n\r\n\r\n\r\n");
   EXPECT_EQ(ResultText(), "a\nb T\n\n\n\n");
