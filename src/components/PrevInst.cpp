@@ -1,62 +1,23 @@
 #include "components/PrevInst.h"
 
-#include <cstring>
 #include <string>
 
 namespace quillop {
 
-namespace {
-
-using platform::WindowHandle;
-
-// State of the running check, shared by all instances. The enumeration callback reports
-// through it alone, so a check is not reentrant.
-char OwnTitle[256];
-char OwnClassName[256];
-std::int32_t MatchCount = 0;
-WindowHandle OtherWindow = 0;
-WindowHandle OtherPopup = 0;
-
-// Counts W when its class name and text equal those of our application window; always asks
-// the enumeration to go on.
-bool EnumWindowsProc(platform::Platform& platform, WindowHandle window) {
-  char name[256];
-  if (platform.windows.GetClassName(window, name, sizeof name) == 0) return true;
-  if (std::strcmp(name, OwnClassName) != 0) return true;
-  if (platform.windows.GetWindowText(window, name, sizeof name) == 0) return true;
-  if (std::strcmp(name, OwnTitle) != 0) return true;
-  ++MatchCount;
-  if (window != platform.app.Handle()) OtherWindow = window;
-  return true;
-}
-
-}  // namespace
-
-TPrevInst::TPrevInst(platform::Platform& platform) : AllowedInst(1), platform_(platform) {}
+TPrevInst::TPrevInst(platform::Platform& platform) : platform_(platform) {}
 
 bool TPrevInst::CheckPrevInstance() {
-  MatchCount = 0;
-  OtherWindow = 0;
-  const WindowHandle own = platform_.app.Handle();
-  platform_.windows.GetWindowText(own, OwnTitle, sizeof OwnTitle);
-  platform_.windows.GetClassName(own, OwnClassName, sizeof OwnClassName);
-  platform_.windows.EnumWindows(
-      [this](WindowHandle window) { return EnumWindowsProc(platform_, window); });
+  const std::vector<platform::ProgramCopy> copies = platform_.windows.ProgramCopies();
+  // The count includes this copy; the comparison is signed, so a negative allowance refuses.
+  if (AllowedInst >= static_cast<std::int64_t>(copies.size())) return false;
 
-  if (AllowedInst >= MatchCount) return false;
-
-  const std::string title(OwnTitle, strnlen(OwnTitle, sizeof OwnTitle));
-  platform_.boxes.ShowMessage("There is " + std::to_string(AllowedInst) + " instance\rof " + title +
-                              "\ralready running !");
-  if (OtherWindow != 0) {
-    OtherPopup = platform_.windows.GetLastActivePopup(OtherWindow);
-    platform_.windows.BringWindowToTop(OtherWindow);
-    if (platform_.windows.IsIconic(OtherPopup)) {
-      platform_.windows.ShowWindow(OtherPopup, platform::SW_RESTORE);
-    } else {
-      platform_.windows.SetForegroundWindow(OtherPopup);
-    }
+  platform_.boxes.ShowMessage("There is " + std::to_string(AllowedInst) + " instance\rof " +
+                              platform_.app.Title() + "\ralready running !");
+  platform::WindowId other = 0;
+  for (const platform::ProgramCopy& copy : copies) {
+    if (!copy.thisCopy) other = copy.window;
   }
+  if (other != 0) platform_.windows.BringForward(other);
   platform_.app.Terminate();
   return true;
 }

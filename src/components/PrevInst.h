@@ -1,7 +1,6 @@
 #pragma once
 // TPrevInst: a non-visual component that refuses to run more copies of the program than it
-// allows. Copies are recognised by their application window: same window class name and same
-// window text (the application title).
+// allows. Which windows are copies is the windows group's answer.
 
 #include <cstdint>
 
@@ -17,7 +16,7 @@ class TPrevInst {
   virtual ~TPrevInst() = default;
 
   // How many copies may run at the same time, this one included.
-  std::int32_t AllowedInst;
+  std::int32_t AllowedInst = 1;
 
   // True when more copies run than allowed: the user has been told, the last other copy found
   // brought forward and the end of the message loop requested. False otherwise, with nothing

@@ -1,6 +1,5 @@
 #include "components/TrayIcon.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "platform/qt/text_codec.h"
@@ -8,8 +7,9 @@
 namespace quillop {
 namespace {
 
-// One byte less than the tip field, for the terminating NUL.
-constexpr std::size_t kTipFieldBytes = sizeof(platform::NotifyIconData::szTip) - 1;
+// The tray has always shown at most this many bytes of the tip (whole characters only), while
+// ToolTip keeps all 62 characters.
+constexpr std::size_t kShownTipMaxBytes = 63;
 
 // The byte length of the longest prefix of text that has at most maxChars characters and at
 // most maxBytes bytes. Characters are UTF-8 sequences when the text is valid UTF-8, else
@@ -33,13 +33,16 @@ std::size_t PrefixLength(std::string_view text, std::size_t maxChars, std::size_
 }  // namespace
 
 TTrayIcon::TTrayIcon(platform::Platform& platform) : platform_(platform) {
-  windowHandle_ = platform_.messageWindows.AllocateHWnd(
-      [this](platform::WindowMessage& message) { TrayWndProc(message); });
+  platform::NotificationArea& area = platform_.notificationArea;
+  connect(&area, &platform::NotificationArea::primaryActivated, this,
+          &TTrayIcon::OnPrimaryActivated);
+  connect(&area, &platform::NotificationArea::doubleClicked, this, &TTrayIcon::OnDoubleClicked);
+  connect(&area, &platform::NotificationArea::contextRequested, this,
+          &TTrayIcon::OnContextRequested);
 }
 
 TTrayIcon::~TTrayIcon() {
-  if (InTray()) DeleteIcon();
-  platform_.messageWindows.DeallocateHWnd(windowHandle_);
+  if (InTray()) platform_.notificationArea.Hide();
 }
 
 void TTrayIcon::SetActive(bool value) {
@@ -49,7 +52,7 @@ void TTrayIcon::SetActive(bool value) {
   if (value) {
     AddIcon();
   } else {
-    DeleteIcon();
+    platform_.notificationArea.Hide();
   }
 }
 
@@ -59,7 +62,7 @@ void TTrayIcon::SetShowDesigning(bool value) {
   if (value) {
     AddIcon();
   } else {
-    DeleteIcon();
+    platform_.notificationArea.Hide();
   }
 }
 
@@ -76,73 +79,39 @@ void TTrayIcon::SetToolTip(const std::string& tip) {
   ModifyIcon();
 }
 
-void TTrayIcon::FillIconData() {
-  iconData_.cbSize = 88;
-  iconData_.hWnd = windowHandle_;
-  iconData_.uID = 0;
-  iconData_.uFlags = platform::NIF_MESSAGE | platform::NIF_ICON | platform::NIF_TIP;
-  iconData_.uCallbackMessage = WM_TRAYNOTIFY;
-  // Taken afresh each time, so a picture loaded straight into the owned icon is picked up.
-  iconData_.hIcon = icon_.isNull() ? 0 : reinterpret_cast<platform::IconHandle>(&icon_);
-  // 62 UTF-8 characters may need more bytes than the field holds: the field gets as many whole
-  // characters as fit, while ToolTip keeps all 62.
-  iconData_.szTip.fill('\0');
-  const std::size_t n = PrefixLength(toolTip_, kTrayToolTipMaxChars, kTipFieldBytes);
-  std::copy_n(toolTip_.begin(), n, iconData_.szTip.begin());
-}
-
-bool TTrayIcon::AddIcon() {
-  FillIconData();
-  const bool added = platform_.notificationArea.ShellNotifyIcon(platform::NotifyOp::Add, iconData_);
+void TTrayIcon::AddIcon() {
+  SendIcon();
   // A tooltip read later from a form stream sends the loaded picture itself; without one, the
-  // refresh does it once the message loop runs.
-  if (toolTip_.empty()) platform_.messageWindows.PostMessage(windowHandle_, WM_TRAYREFRESH, 0, 0);
-  return added;
+  // refresh does it once the event loop runs. Queued on this object, so it goes with it.
+  if (toolTip_.empty()) {
+    QMetaObject::invokeMethod(
+        this, [this] { SetToolTip(toolTip_); }, Qt::QueuedConnection);
+  }
 }
 
-bool TTrayIcon::ModifyIcon() {
-  FillIconData();
-  if (!active_) return true;
-  return platform_.notificationArea.ShellNotifyIcon(platform::NotifyOp::Modify, iconData_);
+void TTrayIcon::ModifyIcon() {
+  if (active_) SendIcon();
 }
 
-bool TTrayIcon::DeleteIcon() {
-  // The shell needs only hWnd and uID, which the last fill already holds.
-  return platform_.notificationArea.ShellNotifyIcon(platform::NotifyOp::Delete, iconData_);
+void TTrayIcon::SendIcon() {
+  const std::size_t shown = PrefixLength(toolTip_, kTrayToolTipMaxChars, kShownTipMaxBytes);
+  platform_.notificationArea.Show(icon_, toolTip_.substr(0, shown));
 }
 
-void TTrayIcon::PopupAtCursor() {
-  const platform::Point p = platform_.app.CursorPos();
+void TTrayIcon::OnPrimaryActivated() {
+  if (OnClick) OnClick(*this);
+}
+
+void TTrayIcon::OnDoubleClicked() {
+  if (OnDblClick) OnDblClick(*this);
+}
+
+void TTrayIcon::OnContextRequested(QPoint pos) {
   if (PopupMenu) {
-    // Without the foreground switch the menu would not close when the user clicks elsewhere.
-    platform_.app.SetForegroundApplicationWindow();
     platform_.app.ProcessMessages();
-    PopupMenu->Popup(p.X, p.Y);
+    PopupMenu->Popup(pos.x(), pos.y());
   }
-  if (OnRightClick) OnRightClick(*this, MouseButton::Right, ShiftState{}, p.X, p.Y);
-}
-
-void TTrayIcon::TrayWndProc(platform::WindowMessage& message) {
-  if (message.Msg == WM_TRAYREFRESH) {
-    SetToolTip(toolTip_);
-  } else if (message.Msg == WM_TRAYNOTIFY) {
-    switch (message.LParam) {
-      case platform::WM_LBUTTONUP:
-        if (OnClick) OnClick(*this);
-        break;
-      case platform::WM_LBUTTONDBLCLK:
-        if (OnDblClick) OnDblClick(*this);
-        break;
-      case platform::WM_RBUTTONUP:
-        PopupAtCursor();
-        break;
-      default:
-        break;
-    }
-  } else {
-    message.Result = platform_.messageWindows.DefWindowProc(windowHandle_, message.Msg,
-                                                            message.WParam, message.LParam);
-  }
+  if (OnRightClick) OnRightClick(*this, MouseButton::Right, ShiftState{}, pos.x(), pos.y());
 }
 
 }  // namespace quillop

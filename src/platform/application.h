@@ -5,14 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/handles.h"
-
 namespace quillop::platform {
-
-struct Point {
-  int X = 0;
-  int Y = 0;
-};
 
 class Application {
  public:
@@ -36,19 +29,9 @@ class Application {
   // title as caption. The program goes on afterwards.
   virtual void HandleException(const std::exception& error) = 0;
 
-  // The application's own top-level window (never shown); other copies find it by its class
-  // name and text.
-  virtual WindowHandle Handle() const = 0;
-
-  // Makes the application window the foreground window (before a tray menu pops up).
-  virtual void SetForegroundApplicationWindow() = 0;
-
-  // The last active of the program's windows comes to the front if it is not the
-  // application window and is visible and enabled.
+  // The last active of the program's windows comes to the front if it is visible and
+  // enabled.
   virtual void BringToFront() = 0;
-
-  // The mouse position in screen coordinates.
-  virtual Point CursorPos() const = 0;
 };
 
 // Runs one event handler the way the event dispatch does: an exception thrown inside goes to

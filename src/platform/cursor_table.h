@@ -2,13 +2,15 @@
 // The screen's cursor table: cursors loaded from the program's resources, registered under
 // numbers, and controls that show whatever is registered under their cursor number.
 
+#include <cstdint>
 #include <string>
-
-#include "platform/handles.h"
 
 class QWidget;
 
 namespace quillop::platform {
+
+// A loaded cursor of the table; 0 is none.
+using CursorHandle = std::uintptr_t;
 
 class CursorTable {
  public:

@@ -1,41 +1,42 @@
 #pragma once
-// The notification area (Shell_NotifyIconA). One icon per (hWnd, uID); mouse activity over
-// it is posted to hWnd as uCallbackMessage with LParam = the mouse message number
-// (WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP) and WParam = uID.
+// The program's icon in the notification area: shown or hidden with a picture and a tip, and
+// the user's activity on it reported as signals. What each activity means is the caller's
+// business.
 
-#include <array>
-#include <cstdint>
+#include <QObject>
+#include <QPoint>
+#include <string>
 
-#include "platform/handles.h"
+class QIcon;
+class QMenu;
 
 namespace quillop::platform {
 
-enum class NotifyOp : std::uint32_t { Add = 0, Modify = 1, Delete = 2 };
+class NotificationArea : public QObject {
+  Q_OBJECT
 
-inline constexpr std::uint32_t NIF_MESSAGE = 1;
-inline constexpr std::uint32_t NIF_ICON = 2;
-inline constexpr std::uint32_t NIF_TIP = 4;
-
-struct NotifyIconData {
-  std::uint32_t cbSize = 88;
-  WindowHandle hWnd = 0;
-  std::uint32_t uID = 0;
-  std::uint32_t uFlags = 0;
-  std::uint32_t uCallbackMessage = 0;
-  // The address of a live QIcon for the duration of the call (see TIcon), 0 for none.
-  IconHandle hIcon = 0;
-  std::array<char, 64> szTip{};  // NUL-terminated bytes
-};
-
-class NotificationArea {
  public:
   NotificationArea() = default;
   NotificationArea(const NotificationArea&) = delete;
   NotificationArea& operator=(const NotificationArea&) = delete;
-  virtual ~NotificationArea() = default;
+  ~NotificationArea() override = default;
 
-  // True on success.
-  virtual bool ShellNotifyIcon(NotifyOp op, const NotifyIconData& data) = 0;
+  // Shows the icon with picture and tip, or changes both while it is shown. The tip is bytes
+  // (UTF-8 where valid, else Windows-1252), shown as plain text; an empty picture shows an
+  // empty slot.
+  virtual void Show(const QIcon& picture, const std::string& tip) = 0;
+  virtual void Hide() = 0;
+
+  // The menu for trays that draw menus themselves (not owned; null for none). Where the
+  // program draws its own popup, it is told of the context request instead.
+  virtual void SetMenu(QMenu* menu) = 0;
+
+ signals:
+  // The left button, once; a double click reports this first.
+  void primaryActivated();
+  void doubleClicked();
+  // The user asked for the context menu; pos is in screen coordinates.
+  void contextRequested(QPoint pos);
 };
 
 }  // namespace quillop::platform

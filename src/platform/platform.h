@@ -7,7 +7,6 @@
 #include "platform/cursor_table.h"
 #include "platform/dialogs.h"
 #include "platform/message_boxes.h"
-#include "platform/message_windows.h"
 #include "platform/notification_area.h"
 #include "platform/shell.h"
 #include "platform/timers.h"
@@ -17,7 +16,6 @@ namespace quillop::platform {
 
 struct Platform {
   Application& app;
-  MessageWindows& messageWindows;
   NotificationArea& notificationArea;
   TimerFactory& timers;
   MessageBoxes& boxes;

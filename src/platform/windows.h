@@ -1,11 +1,20 @@
 #pragma once
-// Top-level windows of every program on the display (EnumWindows and friends).
+// The copies of this program that run on the display, and bringing one of them forward.
 
-#include <functional>
-
-#include "platform/handles.h"
+#include <cstdint>
+#include <vector>
 
 namespace quillop::platform {
+
+// A copy's window as the display names it; 0 is none.
+using WindowId = std::uint64_t;
+
+struct ProgramCopy {
+  WindowId window = 0;
+  bool thisCopy = false;
+
+  bool operator==(const ProgramCopy&) const = default;
+};
 
 class Windows {
  public:
@@ -14,17 +23,14 @@ class Windows {
   Windows& operator=(const Windows&) = delete;
   virtual ~Windows() = default;
 
-  // Calls visit for each top-level window, hidden ones included, while it returns true.
-  virtual void EnumWindows(const std::function<bool(WindowHandle)>& visit) = 0;
-  // Copy at most size - 1 bytes and a NUL into buffer; return the number of bytes copied
-  // (0 when there is none or on failure).
-  virtual int GetClassName(WindowHandle window, char* buffer, int size) = 0;
-  virtual int GetWindowText(WindowHandle window, char* buffer, int size) = 0;
-  virtual WindowHandle GetLastActivePopup(WindowHandle window) = 0;
-  virtual bool BringWindowToTop(WindowHandle window) = 0;
-  virtual bool IsIconic(WindowHandle window) = 0;
-  virtual bool ShowWindow(WindowHandle window, int command) = 0;
-  virtual bool SetForegroundWindow(WindowHandle window) = 0;
+  // Every running copy of this program, this one included, in the order the display lists
+  // them (topmost first). A copy is a window whose class name and title equal those of this
+  // copy's application window, compared byte for byte on their first 255 bytes; an empty
+  // class name or title matches nothing, so this copy is missing when it has no title.
+  virtual std::vector<ProgramCopy> ProgramCopies() = 0;
+
+  // Asks the copy to come forward: it un-minimises, shows, raises and activates its window.
+  virtual void BringForward(WindowId window) = 0;
 };
 
 }  // namespace quillop::platform

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "engine/text_file.h"
-#include "platform/qt/keep_off_taskbar.h"
+#include "platform/x11/keep_off_taskbar.h"
 
 namespace quillop {
 namespace {

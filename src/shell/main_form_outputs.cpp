@@ -11,8 +11,8 @@
 
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
-#include "platform/qt/keep_off_taskbar.h"
 #include "platform/qt/text_codec.h"
+#include "platform/x11/keep_off_taskbar.h"
 #include "shell/main_form.h"
 #include "shell/main_form_list_model.h"
 #include "shell/main_form_memo.h"

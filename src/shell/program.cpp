@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
   platform::QtApplication app(argc, argv);
   // The application window gets a window class of its own, so other copies find it and
   // nothing else of ours.
-  platform::QtPlatform qt(app, std::make_unique<platform::X11Windows>(), [](WId window) {
+  platform::QtPlatform qt(app, [](WId window) {
     platform::SetWindowClass(static_cast<std::uint32_t>(window), "quillop", "TApplication");
+    return std::make_unique<platform::X11Windows>(window);
   });
   platform::Platform& platform = qt.Get();
   platform.app.SetTitle("Quillop");

@@ -16,6 +16,8 @@ TTrayForm::TTrayForm(ProgramSettings& settings, platform::Platform& platform, co
   move(194, 180);
   resize(267, 147);
   BuildMenu();
+  // For trays that draw the menu themselves; elsewhere the icon pops it up on a right click.
+  platform_.notificationArea.SetMenu(&RichtclickPopupMenu);
 
   // In the order a form stream sets them: Active first adds the icon (still without picture
   // or tip); the picture is then loaded straight into the owned icon, as a stream does.

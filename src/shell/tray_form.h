@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "components/TrayIcon.h"
-#include "platform/application.h"
 #include "platform/platform.h"
+#include "platform/point.h"
 #include "settings/program_settings.h"
 #include "shell/qt_popup_menu.h"
 

@@ -1,4 +1,4 @@
-// The instance guard on a table of fake top-level windows.
+// The instance guard on tables of copies as the windows group lists them.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,10 @@ namespace quillop {
 namespace {
 
 using fakes::FakePlatform;
-using fakes::FakeWindows;
-using Window = FakeWindows::Window;
+using platform::ProgramCopy;
 
-constexpr platform::WindowHandle kOwn = 1;
-
-Window App(platform::WindowHandle handle, std::string text = "Quillop") {
-  return {handle, "TApplication", std::move(text)};
-}
+const ProgramCopy kThis{1, true};
+ProgramCopy Other(platform::WindowId window) { return {window, false}; }
 
 std::string Message(int allowed, const std::string& title = "Quillop") {
   return "message: There is " + std::to_string(allowed) + " instance\rof " + title +
@@ -29,105 +25,51 @@ std::string Message(int allowed, const std::string& title = "Quillop") {
 struct Case {
   const char* name;
   std::int32_t allowed;
-  std::vector<Window> windows;  // in enumeration order; kOwn is this copy's application window
+  std::vector<ProgramCopy> copies;  // in the display's order
   bool fires;
   std::vector<std::string> events;
 };
 
-const std::string kLong(300, 'a');
-
 const Case kCases[] = {
-    {"one copy", 1, {App(kOwn)}, false, {}},
-    {"two copies",
-     1,
-     {App(kOwn), App(7)},
-     true,
-     {Message(1), "bring to top 7", "foreground 7", "terminate"}},
+    {"one copy", 1, {kThis}, false, {}},
+    {"two copies", 1, {kThis, Other(7)}, true, {Message(1), "bring forward 7", "terminate"}},
     {"other copy met before this one",
      1,
-     {App(7), App(kOwn)},
+     {Other(7), kThis},
      true,
-     {Message(1), "bring to top 7", "foreground 7", "terminate"}},
-    {"two allowed, two running", 2, {App(kOwn), App(7)}, false, {}},
+     {Message(1), "bring forward 7", "terminate"}},
+    {"two allowed, two running", 2, {kThis, Other(7)}, false, {}},
     {"two allowed, third refused",
      2,
-     {App(5), App(kOwn), App(7)},
+     {Other(5), kThis, Other(7)},
      true,
-     {Message(2), "bring to top 7", "foreground 7", "terminate"}},
-    {"none allowed refuses a single copy without activating anything",
+     {Message(2), "bring forward 7", "terminate"}},
+    {"none allowed refuses a single copy without bringing anything forward",
      0,
-     {App(kOwn)},
+     {kThis},
      true,
      {Message(0), "terminate"}},
-    {"negative allowance is shown signed", -1, {App(kOwn)}, true, {Message(-1), "terminate"}},
-    {"empty title matches nothing, not even itself", 0, {App(kOwn, ""), App(7, "")}, false, {}},
-    {"window of another program with the same class and text counts",
+    {"negative allowance is shown signed", -1, {kThis}, true, {Message(-1), "terminate"}},
+    {"negative allowance with no copy found at all", -1, {}, true, {Message(-1), "terminate"}},
+    {"none found (no title) never fires from zero up", 0, {}, false, {}},
+    {"the count need not hold this copy",
      1,
-     {{3, "Shell_TrayWnd", ""}, App(kOwn), {9, "TApplication", "Quillop"}},
+     {Other(3), Other(4)},
      true,
-     {Message(1), "bring to top 9", "foreground 9", "terminate"}},
-    {"same text under another class does not count",
-     1,
-     {App(kOwn), {7, "QMessageBox", "Quillop"}, {8, "tapplication", "Quillop"}},
-     false,
-     {}},
-    {"text compared exactly",
-     1,
-     {App(kOwn), App(7, "Quillo"), App(8, "Quillop "), App(9, "quillop")},
-     false,
-     {}},
+     {Message(1), "bring forward 4", "terminate"}},
     {"last of several others is brought forward",
      1,
-     {App(5), App(6), App(kOwn), App(8), {9, "Other", "x"}},
+     {Other(5), Other(6), kThis, Other(8)},
      true,
-     {Message(1), "bring to top 8", "foreground 8", "terminate"}},
-    {"minimised popup is restored",
-     1,
-     {App(kOwn), {7, "TApplication", "Quillop", 70}, {70, "TMainForm", "Main", 0, true}},
-     true,
-     {Message(1), "bring to top 7", "show window 70 9", "terminate"}},
-    {"popup not minimised is made foreground even when its owner is",
-     1,
-     {App(kOwn), {7, "TApplication", "Quillop", 70, true}, {70, "TMainForm", "Main"}},
-     true,
-     {Message(1), "bring to top 7", "foreground 70", "terminate"}},
-    {"titles compared on their first 255 characters",
-     1,
-     {App(kOwn, kLong), App(7, kLong.substr(0, 255) + "bbb")},
-     true,
-     {Message(1, kLong.substr(0, 255)), "bring to top 7", "foreground 7", "terminate"}},
-    {"a title one character short of the cut differs",
-     1,
-     {App(kOwn, kLong), App(7, kLong.substr(0, 254))},
-     false,
-     {}},
-    {"class names compared on their first 255 characters",
-     1,
-     {{kOwn, kLong, "Quillop"}, {7, kLong.substr(0, 255) + "Z", "Quillop"}},
-     true,
-     {Message(1), "bring to top 7", "foreground 7", "terminate"}},
-    {"title bytes shown as they are",
-     1,
-     {App(kOwn,
-          "Quillop 1.60\xDF"
-          "1"),
-      App(7,
-          "Quillop 1.60\xDF"
-          "1")},
-     true,
-     {Message(1,
-              "Quillop 1.60\xDF"
-              "1"),
-      "bring to top 7", "foreground 7", "terminate"}},
-    {"unreadable own window matches nothing", 0, {App(7), App(8)}, false, {}},
+     {Message(1), "bring forward 8", "terminate"}},
 };
 
-TEST(PrevInst, CheckPrevInstanceOnWindowTables) {
+TEST(PrevInst, CheckPrevInstanceOnTablesOfCopies) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FakePlatform fp;
-    fp.app.handle = kOwn;
-    fp.windows.table = c.windows;
+    fp.app.SetTitle("Quillop");
+    fp.windows.copies = c.copies;
     TPrevInst guard(fp.platform);
     guard.AllowedInst = c.allowed;
 
@@ -137,38 +79,41 @@ TEST(PrevInst, CheckPrevInstanceOnWindowTables) {
   }
 }
 
+TEST(PrevInst, TheBoxShowsTheTitleBytesAsTheyAre) {
+  FakePlatform fp;
+  const std::string title =
+      "Quillop 1.60\xDF"
+      "1";
+  fp.app.SetTitle(title);
+  fp.windows.copies = {kThis, Other(7)};
+  TPrevInst guard(fp.platform);
+  ASSERT_TRUE(guard.CheckPrevInstance());
+  EXPECT_EQ(fp.log.events.front(), Message(1, title));
+}
+
 TEST(PrevInst, AllowsOneCopyByDefault) {
   FakePlatform fp;
   TPrevInst guard(fp.platform);
   EXPECT_EQ(guard.AllowedInst, 1);
 }
 
-TEST(PrevInst, EachCheckStartsAfresh) {
+TEST(PrevInst, EachCheckAsksAfresh) {
   FakePlatform fp;
-  fp.app.handle = kOwn;
+  fp.app.SetTitle("Quillop");
   TPrevInst guard(fp.platform);
 
-  fp.windows.table = {App(kOwn), App(7)};
+  fp.windows.copies = {kThis, Other(7)};
   ASSERT_TRUE(guard.CheckPrevInstance());
 
-  // The other copy has gone: its window is neither counted nor activated again.
+  // The other copy has gone: it is neither counted nor brought forward again.
   fp.log.Clear();
-  fp.windows.table = {App(kOwn)};
+  fp.windows.copies = {kThis};
   EXPECT_FALSE(guard.CheckPrevInstance());
   EXPECT_TRUE(fp.log.events.empty());
 
   guard.AllowedInst = 0;
   EXPECT_TRUE(guard.CheckPrevInstance());
   EXPECT_EQ(fp.log.events, (std::vector<std::string>{Message(0), "terminate"}));
-
-  // A renamed application window is read anew at each check.
-  fp.log.Clear();
-  guard.AllowedInst = 1;
-  fp.app.handle = 2;
-  fp.windows.table = {App(kOwn), {2, "TApplication", "Other"}, {3, "TApplication", "Other"}};
-  EXPECT_TRUE(guard.CheckPrevInstance());
-  EXPECT_EQ(fp.log.events, (std::vector<std::string>{Message(1, "Other"), "bring to top 3",
-                                                     "foreground 3", "terminate"}));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +16,7 @@ namespace quillop {
 namespace {
 
 using fakes::FakePlatform;
-using platform::NotifyIconData;
-using platform::NotifyOp;
+using Op = fakes::FakeNotificationArea::Op;
 
 QIcon SolidIcon(Qt::GlobalColor color) {
   QPixmap pixmap(32, 32);
@@ -25,7 +24,7 @@ QIcon SolidIcon(Qt::GlobalColor color) {
   return QIcon(pixmap);
 }
 
-std::string Tip(const NotifyIconData& data) { return std::string(data.szTip.data()); }
+QColor ColourOf(const QIcon& icon) { return icon.pixmap(32, 32).toImage().pixelColor(5, 5); }
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
@@ -33,73 +32,57 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
+std::vector<Op> OpsOf(const fakes::FakeNotificationArea& area) {
+  std::vector<Op> ops;
+  for (const auto& call : area.calls) ops.push_back(call.op);
+  return ops;
+}
+
+// Runs what the event loop has pending for the icon: the deferred refresh.
+void RunPending() { QCoreApplication::sendPostedEvents(); }
+
 class TrayIconTest : public testing::Test {
  protected:
-  std::vector<NotifyOp> Ops() const {
-    std::vector<NotifyOp> ops;
-    for (const auto& call : fake.notificationArea.calls) ops.push_back(call.op);
-    return ops;
-  }
+  std::vector<Op> Ops() const { return OpsOf(fake.notificationArea); }
   const fakes::FakeNotificationArea::Call& LastCall() const {
     return fake.notificationArea.calls.back();
-  }
-  std::intptr_t Notify(std::intptr_t mouseMessage, std::uintptr_t wParam = 0) {
-    return fake.messageWindows.Send(tray->WindowHandle(), WM_TRAYNOTIFY, wParam, mouseMessage);
   }
 
   FakePlatform fake;
   std::unique_ptr<TTrayIcon> tray = std::make_unique<TTrayIcon>(fake.platform);
 };
 
-TEST_F(TrayIconTest, CreationAllocatesWindowAndSendsNothing) {
-  EXPECT_TRUE(fake.messageWindows.Allocated(tray->WindowHandle()));
+TEST_F(TrayIconTest, CreationSendsNothing) {
+  RunPending();
   EXPECT_TRUE(fake.notificationArea.calls.empty());
-  EXPECT_EQ(fake.messageWindows.Queued(), 0u);
   EXPECT_FALSE(tray->Active());
   EXPECT_FALSE(tray->ShowDesigning());
   EXPECT_TRUE(tray->Icon().isNull());
   EXPECT_TRUE(tray->ToolTip().empty());
 }
 
-TEST_F(TrayIconTest, AddSendsTheFullRecord) {
-  tray->SetToolTip("Hello");
-  tray->SetActive(true);
-  ASSERT_EQ(Ops(), std::vector<NotifyOp>{NotifyOp::Add});
-  const NotifyIconData& data = LastCall().data;
-  EXPECT_EQ(data.cbSize, 88u);
-  EXPECT_EQ(data.hWnd, tray->WindowHandle());
-  EXPECT_NE(data.hWnd, 0u);
-  EXPECT_EQ(data.uID, 0u);
-  EXPECT_EQ(data.uFlags, 7u);
-  EXPECT_EQ(data.uCallbackMessage, 0x0401u);
-  EXPECT_EQ(data.hIcon, 0u) << "an empty icon has no handle";
-  EXPECT_EQ(Tip(data), "Hello");
-}
-
-TEST_F(TrayIconTest, IconHandleIsTheOwnedIconWhileItHoldsAPicture) {
-  tray->SetToolTip("x");
-  tray->SetActive(true);
+TEST_F(TrayIconTest, AddShowsThePictureAndTheTip) {
   const QIcon red = SolidIcon(Qt::red);
   tray->SetIcon(&red);
-  const auto expected = reinterpret_cast<platform::IconHandle>(&tray->Icon());
-  EXPECT_EQ(LastCall().data.hIcon, expected);
-  // The shell reads the picture through the handle while the call lasts.
-  const auto* shown = reinterpret_cast<const QIcon*>(LastCall().data.hIcon);
-  EXPECT_EQ(shown->pixmap(32, 32).toImage().pixelColor(5, 5), QColor(Qt::red));
+  tray->SetToolTip("Hello");
+  tray->SetActive(true);
+  ASSERT_EQ(Ops(), std::vector<Op>{Op::Show});
+  EXPECT_EQ(LastCall().tip, "Hello");
+  EXPECT_EQ(ColourOf(LastCall().picture), QColor(Qt::red));
 }
 
-TEST_F(TrayIconTest, ActiveWritesSendAddOrDeleteOnlyOnChange) {
+TEST_F(TrayIconTest, ActiveWritesShowOrHideOnlyOnChange) {
   struct Case {
     const char* name;
     std::vector<bool> writes;
-    std::vector<NotifyOp> ops;
+    std::vector<Op> ops;
   };
   const Case cases[] = {
-      {"true twice", {true, true}, {NotifyOp::Add}},
+      {"true twice", {true, true}, {Op::Show}},
       {"false while false", {false}, {}},
-      {"on and off", {true, false}, {NotifyOp::Add, NotifyOp::Delete}},
-      {"off twice", {true, false, false}, {NotifyOp::Add, NotifyOp::Delete}},
-      {"on again", {true, false, true}, {NotifyOp::Add, NotifyOp::Delete, NotifyOp::Add}},
+      {"on and off", {true, false}, {Op::Show, Op::Hide}},
+      {"off twice", {true, false, false}, {Op::Show, Op::Hide}},
+      {"on again", {true, false, true}, {Op::Show, Op::Hide, Op::Show}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,49 +90,58 @@ TEST_F(TrayIconTest, ActiveWritesSendAddOrDeleteOnlyOnChange) {
     TTrayIcon icon(local.platform);
     icon.SetToolTip("tip");
     for (bool v : c.writes) icon.SetActive(v);
-    std::vector<NotifyOp> ops;
-    for (const auto& call : local.notificationArea.calls) ops.push_back(call.op);
-    EXPECT_EQ(ops, c.ops);
+    EXPECT_EQ(OpsOf(local.notificationArea), c.ops);
     EXPECT_EQ(icon.Active(), c.writes.back());
   }
 }
 
-TEST_F(TrayIconTest, RefreshIsPostedOnlyWhenTheTipIsEmpty) {
-  tray->SetActive(true);
-  EXPECT_EQ(fake.messageWindows.Queued(), 1u);
-  EXPECT_EQ(fake.log.events.back(), "post " + std::to_string(WM_TRAYREFRESH));
-
-  FakePlatform other;
-  TTrayIcon withTip(other.platform);
-  withTip.SetToolTip("ready");
-  withTip.SetActive(true);
-  EXPECT_EQ(other.messageWindows.Queued(), 0u);
+TEST_F(TrayIconTest, RefreshFollowsOnlyAnAddWithAnEmptyTip) {
+  struct Case {
+    const char* name;
+    std::string tip;
+    std::vector<Op> ops;  // after the event loop ran
+  };
+  const Case cases[] = {
+      {"empty tip", "", {Op::Show, Op::Update}},
+      {"tip set before", "ready", {Op::Show}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform local;
+    TTrayIcon icon(local.platform);
+    icon.SetToolTip(c.tip);
+    icon.SetActive(true);
+    EXPECT_EQ(OpsOf(local.notificationArea), std::vector<Op>{Op::Show}) << "not before the loop";
+    RunPending();
+    EXPECT_EQ(OpsOf(local.notificationArea), c.ops);
+    RunPending();
+    EXPECT_EQ(OpsOf(local.notificationArea), c.ops) << "the refresh does not repeat itself";
+  }
 }
 
 TEST_F(TrayIconTest, RefreshSendsThePictureLoadedAfterTheAdd) {
   // As a form stream does: Active first, then the picture straight into the owned icon.
   tray->SetActive(true);
-  EXPECT_EQ(LastCall().data.hIcon, 0u);
+  EXPECT_TRUE(LastCall().picture.isNull());
   tray->IconObject() = SolidIcon(Qt::blue);
   EXPECT_EQ(fake.notificationArea.calls.size(), 1u) << "loading the picture sends nothing";
 
-  EXPECT_EQ(fake.messageWindows.Pump(), 1);
-  ASSERT_EQ(Ops(), (std::vector<NotifyOp>{NotifyOp::Add, NotifyOp::Modify}));
-  EXPECT_EQ(LastCall().data.hIcon, reinterpret_cast<platform::IconHandle>(&tray->Icon()));
-  EXPECT_EQ(Tip(LastCall().data), "");
-  EXPECT_EQ(fake.messageWindows.Queued(), 0u) << "the refresh does not post itself again";
+  RunPending();
+  ASSERT_EQ(Ops(), (std::vector<Op>{Op::Show, Op::Update}));
+  EXPECT_EQ(ColourOf(LastCall().picture), QColor(Qt::blue));
+  EXPECT_EQ(LastCall().tip, "");
 }
 
 TEST_F(TrayIconTest, RefreshStillRunsAfterAnEarlierTip) {
   tray->SetActive(true);
   tray->SetToolTip("** No tagfile selected yet **");
-  fake.messageWindows.Pump();
-  ASSERT_EQ(Ops(), (std::vector<NotifyOp>{NotifyOp::Add, NotifyOp::Modify, NotifyOp::Modify}));
-  EXPECT_EQ(Tip(LastCall().data), "** No tagfile selected yet **");
+  RunPending();
+  ASSERT_EQ(Ops(), (std::vector<Op>{Op::Show, Op::Update, Op::Update}));
+  EXPECT_EQ(LastCall().tip, "** No tagfile selected yet **");
   EXPECT_EQ(tray->ToolTip(), "** No tagfile selected yet **");
 }
 
-TEST_F(TrayIconTest, ToolTipIsCutTo62CharactersAndFitsTheTipField) {
+TEST_F(TrayIconTest, ToolTipIsCutTo62CharactersAndTheTrayShowsAtMost63Bytes) {
   const std::string e = "\xC3\xA9";              // é, two bytes
   const std::string euro = "\xE2\x82\xAC";       // €, three bytes
   const std::string smile = "\xF0\x9F\x98\x80";  // four bytes
@@ -157,7 +149,7 @@ TEST_F(TrayIconTest, ToolTipIsCutTo62CharactersAndFitsTheTipField) {
     const char* name;
     std::string tip;
     std::string stored;
-    std::string field;
+    std::string shown;
   };
   const std::string a61(61, 'a'), a62(62, 'a');
   const Case cases[] = {
@@ -169,7 +161,7 @@ TEST_F(TrayIconTest, ToolTipIsCutTo62CharactersAndFitsTheTipField) {
       {"a sequence is never split", a62 + euro, a62, a62},
       {"62 two-byte characters", Repeat(e, 62), Repeat(e, 62), Repeat(e, 31)},
       {"63 two-byte characters", Repeat(e, 63), Repeat(e, 62), Repeat(e, 31)},
-      {"field takes whole characters", a61 + euro, a61 + euro, a61},
+      {"shown as whole characters", a61 + euro, a61 + euro, a61},
       {"four-byte characters", Repeat(smile, 20), Repeat(smile, 20), Repeat(smile, 15)},
       {"Windows-1252 bytes", std::string(70, '\xE9'), std::string(62, '\xE9'),
        std::string(62, '\xE9')},
@@ -181,15 +173,10 @@ TEST_F(TrayIconTest, ToolTipIsCutTo62CharactersAndFitsTheTipField) {
     fake.notificationArea.calls.clear();
     tray->SetToolTip(c.tip);
     EXPECT_EQ(tray->ToolTip(), c.stored);
-    ASSERT_EQ(Ops(), std::vector<NotifyOp>{NotifyOp::Modify});
-    const NotifyIconData& data = LastCall().data;
-    EXPECT_EQ(Tip(data), c.field);
-    EXPECT_EQ(data.szTip.back(), '\0');
-    for (std::size_t i = c.field.size(); i < data.szTip.size(); ++i) {
-      ASSERT_EQ(data.szTip[i], '\0') << "byte " << i;
-    }
-    // The refresh assigns the tip again: a stored tip is never cut further.
-    fake.messageWindows.Send(tray->WindowHandle(), WM_TRAYREFRESH, 0, 0);
+    ASSERT_EQ(Ops(), std::vector<Op>{Op::Update});
+    EXPECT_EQ(LastCall().tip, c.shown);
+    // Assigning the stored tip again (as the refresh does) never cuts it further.
+    tray->SetToolTip(tray->ToolTip());
     EXPECT_EQ(tray->ToolTip(), c.stored);
   }
 }
@@ -201,16 +188,15 @@ TEST_F(TrayIconTest, ChangesWhileInactiveAppearWithTheNextAdd) {
   EXPECT_TRUE(fake.notificationArea.calls.empty());
 
   tray->SetActive(true);
-  ASSERT_EQ(Ops(), std::vector<NotifyOp>{NotifyOp::Add});
-  EXPECT_EQ(Tip(LastCall().data), "waiting");
-  EXPECT_EQ(LastCall().data.hIcon, reinterpret_cast<platform::IconHandle>(&tray->Icon()));
-  EXPECT_EQ(fake.messageWindows.Queued(), 0u);
+  ASSERT_EQ(Ops(), std::vector<Op>{Op::Show});
+  EXPECT_EQ(LastCall().tip, "waiting");
+  EXPECT_EQ(ColourOf(LastCall().picture), QColor(Qt::green));
 
   tray->SetActive(false);
   tray->SetToolTip("later");
-  EXPECT_EQ(Ops(), (std::vector<NotifyOp>{NotifyOp::Add, NotifyOp::Delete}));
+  EXPECT_EQ(Ops(), (std::vector<Op>{Op::Show, Op::Hide}));
   tray->SetActive(true);
-  EXPECT_EQ(Tip(LastCall().data), "later");
+  EXPECT_EQ(LastCall().tip, "later");
 }
 
 TEST_F(TrayIconTest, IconWriterCopiesAndIgnoresItsOwnObject) {
@@ -224,8 +210,8 @@ TEST_F(TrayIconTest, IconWriterCopiesAndIgnoresItsOwnObject) {
   QIcon yellow = SolidIcon(Qt::yellow);
   tray->SetIcon(&yellow);
   yellow = SolidIcon(Qt::black);  // the component keeps its own copy
-  EXPECT_EQ(tray->Icon().pixmap(32, 32).toImage().pixelColor(0, 0), QColor(Qt::yellow));
-  EXPECT_EQ(Ops(), std::vector<NotifyOp>{NotifyOp::Modify});
+  EXPECT_EQ(ColourOf(tray->Icon()), QColor(Qt::yellow));
+  EXPECT_EQ(Ops(), std::vector<Op>{Op::Update});
 
   const QIcon empty;
   const QIcon* emptying[] = {nullptr, &empty};
@@ -234,24 +220,29 @@ TEST_F(TrayIconTest, IconWriterCopiesAndIgnoresItsOwnObject) {
     tray->SetIcon(&yellow);
     tray->SetIcon(icon);
     EXPECT_TRUE(tray->Icon().isNull());
-    EXPECT_EQ(LastCall().op, NotifyOp::Modify);
-    EXPECT_EQ(LastCall().data.hIcon, 0u);
+    EXPECT_EQ(LastCall().op, Op::Update);
+    EXPECT_TRUE(LastCall().picture.isNull());
   }
 }
 
-TEST_F(TrayIconTest, NotificationsRaiseTheirEvents) {
+TEST_F(TrayIconTest, ActivityRaisesItsEvents) {
   struct Case {
     const char* name;
-    std::vector<std::intptr_t> lParams;
+    std::function<void(platform::NotificationArea&)> activity;
     std::vector<std::string> events;
   };
   const Case cases[] = {
-      {"double click as the shell reports it",
-       {0x0202, 0x0203, 0x0202},
-       {"click", "double click", "click"}},
-      {"mouse move, presses, middle button, right double click",
-       {0x0200, 0x0201, 0x0204, 0x0206, 0x0207, 0x0208, 0x0209},
-       {}},
+      {"a double click as the tray reports it",
+       [](platform::NotificationArea& area) {
+         emit area.primaryActivated();
+         emit area.doubleClicked();
+       },
+       {"click", "double click"}},
+      {"a context request",
+       [](platform::NotificationArea& area) {
+         emit area.contextRequested({3, 4});
+       },
+       {"right click 3,4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,78 +255,35 @@ TEST_F(TrayIconTest, NotificationsRaiseTheirEvents) {
       EXPECT_EQ(&sender, tray.get());
       events.push_back("double click");
     };
-    tray->OnRightClick = [&](TTrayIcon&, MouseButton, ShiftState, int, int) {
-      events.push_back("right click");
+    tray->OnRightClick = [&](TTrayIcon& sender, MouseButton button, ShiftState shift, int x,
+                             int y) {
+      EXPECT_EQ(&sender, tray.get());
+      EXPECT_EQ(button, MouseButton::Right);
+      EXPECT_EQ(shift, ShiftState{});
+      events.push_back("right click " + std::to_string(x) + "," + std::to_string(y));
     };
-    for (std::intptr_t lParam : c.lParams) EXPECT_EQ(Notify(lParam, 7), 0);
+    c.activity(fake.notificationArea);
     EXPECT_EQ(events, c.events);
   }
-  EXPECT_TRUE(fake.notificationArea.calls.empty());
+  EXPECT_TRUE(fake.log.events.empty()) << "no menu: no message pass, nothing sent to the tray";
 }
 
-TEST_F(TrayIconTest, NotificationsWithoutHandlersDoNothing) {
-  for (std::intptr_t lParam : {0x0202, 0x0203, 0x0205}) {
-    SCOPED_TRACE(lParam);
-    EXPECT_EQ(Notify(lParam), 0);
-  }
-  EXPECT_TRUE(fake.notificationArea.calls.empty());
+TEST_F(TrayIconTest, ActivityWithoutHandlersDoesNothing) {
+  emit fake.notificationArea.primaryActivated();
+  emit fake.notificationArea.doubleClicked();
+  emit fake.notificationArea.contextRequested({1, 2});
+  EXPECT_TRUE(fake.log.events.empty());
 }
 
-TEST_F(TrayIconTest, RightClickWithoutMenuReportsTheCursor) {
-  fake.app.cursor = {120, 340};
-  std::vector<std::string> calls;
-  tray->OnRightClick = [&](TTrayIcon& sender, MouseButton button, ShiftState shift, int x, int y) {
-    EXPECT_EQ(&sender, tray.get());
-    EXPECT_EQ(button, MouseButton::Right);
-    EXPECT_EQ(shift, ShiftState{});
-    calls.push_back(std::to_string(x) + "," + std::to_string(y));
-  };
-  Notify(0x0205);
-  EXPECT_EQ(calls, std::vector<std::string>{"120,340"});
-  EXPECT_TRUE(fake.log.events.empty()) << "no menu: no foreground switch, no message pass";
-}
-
-TEST_F(TrayIconTest, RightClickWithMenuFollowsTheClosedMenu) {
+TEST_F(TrayIconTest, RightClickWithMenuLetsPendingEventsRunThenFollowsTheClosedMenu) {
   fakes::FakePopupMenu menu(fake.log);
-  menu.onPopup = [&] { fake.app.cursor = {5, 6}; };  // the user moves while the menu is open
-  fake.app.cursor = {640, 1010};
   tray->PopupMenu = &menu;
   tray->OnRightClick = [&](TTrayIcon&, MouseButton, ShiftState, int x, int y) {
     fake.log.Add("right click " + std::to_string(x) + "," + std::to_string(y));
   };
-  Notify(0x0205);
-  EXPECT_EQ(fake.log.events,
-            (std::vector<std::string>{"foreground application", "process messages",
-                                      "popup 640,1010", "popup closed", "right click 640,1010"}));
-}
-
-TEST_F(TrayIconTest, OtherMessagesGoToTheDefaultHandling) {
-  fake.messageWindows.defaultResult = 77;
-  tray->SetToolTip("x");
-  tray->SetActive(true);
-  fake.notificationArea.calls.clear();
-  bool clicked = false;
-  tray->OnClick = [&](TTrayIcon&) { clicked = true; };
-  // A plain mouse message, other private numbers, and the shell's restart broadcast: the
-  // component does not add the icon again on its own.
-  for (std::uint32_t msg : {0x0202u, 0x0400u, 0x0403u, 0x0010u, 0xC0F1u}) {
-    SCOPED_TRACE(msg);
-    fake.log.Clear();
-    EXPECT_EQ(fake.messageWindows.Send(tray->WindowHandle(), msg, 1, 0x0202), 77);
-    EXPECT_EQ(fake.log.events, std::vector<std::string>{"default " + std::to_string(msg)});
-  }
-  EXPECT_FALSE(clicked);
-  EXPECT_TRUE(fake.notificationArea.calls.empty());
-  EXPECT_TRUE(tray->Active());
-}
-
-TEST_F(TrayIconTest, ShellRefusalsAreNotActedOn) {
-  fake.notificationArea.result = false;
-  tray->SetToolTip("x");
-  tray->SetActive(true);
-  EXPECT_TRUE(tray->Active());
-  tray->SetToolTip("y");
-  EXPECT_EQ(Ops(), (std::vector<NotifyOp>{NotifyOp::Add, NotifyOp::Modify}));
+  emit fake.notificationArea.contextRequested({640, 1010});
+  EXPECT_EQ(fake.log.events, (std::vector<std::string>{"process messages", "popup 640,1010",
+                                                       "popup closed", "right click 640,1010"}));
 }
 
 TEST_F(TrayIconTest, ShowDesigningIsIgnoredAtRunTime) {
@@ -357,7 +305,7 @@ TEST_F(TrayIconTest, InTheDesigningStateShowDesigningDecides) {
   tray->SetShowDesigning(true);
   EXPECT_TRUE(tray->ShowDesigning());
   tray->SetShowDesigning(false);
-  EXPECT_EQ(Ops(), (std::vector<NotifyOp>{NotifyOp::Add, NotifyOp::Delete}));
+  EXPECT_EQ(Ops(), (std::vector<Op>{Op::Show, Op::Hide}));
 
   // Active is true, but in the designing state the icon is not in the tray: nothing to remove.
   fake.notificationArea.calls.clear();
@@ -369,29 +317,31 @@ TEST_F(TrayIconTest, DesigningIconIsRemovedOnDestruction) {
   tray->SetDesigning(true);
   tray->SetShowDesigning(true);
   tray.reset();
-  EXPECT_EQ(Ops(), (std::vector<NotifyOp>{NotifyOp::Add, NotifyOp::Delete}));
+  EXPECT_EQ(Ops(), (std::vector<Op>{Op::Show, Op::Hide}));
 }
 
-TEST_F(TrayIconTest, DestructionRemovesTheIconAndDropsTheQueuedRefresh) {
+TEST_F(TrayIconTest, DestructionRemovesTheIconAndDropsThePendingRefresh) {
   tray->SetActive(true);
-  const platform::WindowHandle window = tray->WindowHandle();
-  ASSERT_EQ(fake.messageWindows.Queued(), 1u);
   tray.reset();
-  ASSERT_EQ(Ops(), (std::vector<NotifyOp>{NotifyOp::Add, NotifyOp::Delete}));
-  EXPECT_EQ(LastCall().data.hWnd, window);
-  EXPECT_EQ(LastCall().data.uID, 0u);
-  EXPECT_FALSE(fake.messageWindows.Allocated(window));
-  EXPECT_EQ(fake.messageWindows.Pump(), 0);
+  ASSERT_EQ(Ops(), (std::vector<Op>{Op::Show, Op::Hide}));
+  RunPending();
+  EXPECT_EQ(Ops(), (std::vector<Op>{Op::Show, Op::Hide}));
 }
 
 TEST_F(TrayIconTest, DestructionOutsideTheTraySendsNothing) {
   tray->SetToolTip("x");
   tray->SetActive(true);
   tray->SetActive(false);
-  const platform::WindowHandle window = tray->WindowHandle();
   tray.reset();
-  EXPECT_EQ(Ops(), (std::vector<NotifyOp>{NotifyOp::Add, NotifyOp::Delete}));
-  EXPECT_FALSE(fake.messageWindows.Allocated(window));
+  EXPECT_EQ(Ops(), (std::vector<Op>{Op::Show, Op::Hide}));
+}
+
+TEST_F(TrayIconTest, ActivityAfterDestructionReachesNoHandler) {
+  bool clicked = false;
+  tray->OnDblClick = [&](TTrayIcon&) { clicked = true; };
+  tray.reset();
+  emit fake.notificationArea.doubleClicked();
+  EXPECT_FALSE(clicked);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // Recording fakes of the platform groups. Every fake appends what it is asked to one shared
 // event log, so tests can check the order of calls across groups.
 
+#include <QIcon>
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,15 +50,10 @@ class FakeApplication final : public Application {
     errors.push_back(std::string(error.what()) + ".");
     log_.Add("error box: " + errors.back());
   }
-  WindowHandle Handle() const override { return handle; }
-  void SetForegroundApplicationWindow() override { log_.Add("foreground application"); }
   void BringToFront() override { log_.Add("bring to front"); }
-  Point CursorPos() const override { return cursor; }
 
   int terminateRequests = 0;
   std::vector<std::string> errors;  // texts the error box showed
-  WindowHandle handle = 1;
-  Point cursor{};
   std::function<void()> onProcessMessages;
 
  private:
@@ -66,79 +61,33 @@ class FakeApplication final : public Application {
   std::string title_;
 };
 
-class FakeMessageWindows final : public MessageWindows {
- public:
-  explicit FakeMessageWindows(EventLog& log) : log_(log) {}
-  WindowHandle AllocateHWnd(Procedure procedure) override {
-    const WindowHandle h = next_++;
-    procedures_[h] = std::move(procedure);
-    return h;
-  }
-  void DeallocateHWnd(WindowHandle window) override {
-    procedures_.erase(window);
-    std::erase_if(queue_, [window](const Posted& p) { return p.window == window; });
-  }
-  bool PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
-                   std::intptr_t lParam) override {
-    log_.Add("post " + std::to_string(msg));
-    queue_.push_back({window, {msg, wParam, lParam, 0}});
-    return procedures_.count(window) != 0;
-  }
-  std::intptr_t DefWindowProc(WindowHandle, std::uint32_t msg, std::uintptr_t,
-                              std::intptr_t) override {
-    log_.Add("default " + std::to_string(msg));
-    return defaultResult;
-  }
-  // Delivers every queued message, in order; returns how many were delivered.
-  int Pump() {
-    int n = 0;
-    while (!queue_.empty()) {
-      Posted p = queue_.front();
-      queue_.pop_front();
-      auto it = procedures_.find(p.window);
-      if (it == procedures_.end()) continue;
-      it->second(p.message);
-      ++n;
-    }
-    return n;
-  }
-  // Sends a message straight to a window's procedure, as the window system would.
-  std::intptr_t Send(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
-                     std::intptr_t lParam) {
-    WindowMessage m{msg, wParam, lParam, 0};
-    procedures_.at(window)(m);
-    return m.Result;
-  }
-  std::size_t Queued() const { return queue_.size(); }
-  bool Allocated(WindowHandle window) const { return procedures_.count(window) != 0; }
-  std::intptr_t defaultResult = 0;
-
- private:
-  struct Posted {
-    WindowHandle window;
-    WindowMessage message;
-  };
-  EventLog& log_;
-  WindowHandle next_ = 100;
-  std::map<WindowHandle, Procedure> procedures_;
-  std::deque<Posted> queue_;
-};
-
+// Tests report the user's activity by emitting the area's signals, as the tray does.
 class FakeNotificationArea final : public NotificationArea {
  public:
-  explicit FakeNotificationArea(EventLog& log) : log_(log) {}
-  bool ShellNotifyIcon(NotifyOp op, const NotifyIconData& data) override {
-    calls.push_back({op, data});
-    static const char* names[] = {"NIM_ADD", "NIM_MODIFY", "NIM_DELETE"};
-    log_.Add(std::string(names[static_cast<int>(op)]) + " " + std::string(data.szTip.data()));
-    return result;
-  }
+  enum class Op { Show, Update, Hide };
   struct Call {
-    NotifyOp op;
-    NotifyIconData data;
+    Op op;
+    QIcon picture;
+    std::string tip;
   };
+
+  explicit FakeNotificationArea(EventLog& log) : log_(log) {}
+  // "tray show <tip>" when the icon appears, "tray update <tip>" while it is shown.
+  void Show(const QIcon& picture, const std::string& tip) override {
+    calls.push_back({shown ? Op::Update : Op::Show, picture, tip});
+    log_.Add((shown ? "tray update " : "tray show ") + tip);
+    shown = true;
+  }
+  void Hide() override {
+    calls.push_back({Op::Hide, QIcon(), std::string()});
+    log_.Add("tray hide");
+    shown = false;
+  }
+  void SetMenu(QMenu* m) override { menu = m; }
+
   std::vector<Call> calls;
-  bool result = true;
+  bool shown = false;
+  QMenu* menu = nullptr;
 
  private:
   EventLog& log_;
@@ -278,62 +227,14 @@ class FakePopupMenu final : public PopupMenu {
 
 class FakeWindows final : public Windows {
  public:
-  struct Window {
-    WindowHandle handle = 0;
-    std::string className;
-    std::string text;
-    WindowHandle lastActivePopup = 0;  // 0: the window itself
-    bool iconic = false;
-  };
   explicit FakeWindows(EventLog& log) : log_(log) {}
-  void EnumWindows(const std::function<bool(WindowHandle)>& visit) override {
-    for (const auto& w : table) {
-      if (!visit(w.handle)) break;
-    }
+  std::vector<ProgramCopy> ProgramCopies() override { return copies; }
+  void BringForward(WindowId window) override {
+    log_.Add("bring forward " + std::to_string(window));
   }
-  int GetClassName(WindowHandle window, char* buffer, int size) override {
-    return Copy(Find(window) ? Find(window)->className : std::string(), buffer, size);
-  }
-  int GetWindowText(WindowHandle window, char* buffer, int size) override {
-    return Copy(Find(window) ? Find(window)->text : std::string(), buffer, size);
-  }
-  WindowHandle GetLastActivePopup(WindowHandle window) override {
-    const Window* w = Find(window);
-    if (!w) return 0;
-    return w->lastActivePopup ? w->lastActivePopup : window;
-  }
-  bool BringWindowToTop(WindowHandle window) override {
-    log_.Add("bring to top " + std::to_string(window));
-    return true;
-  }
-  bool IsIconic(WindowHandle window) override {
-    const Window* w = Find(window);
-    return w && w->iconic;
-  }
-  bool ShowWindow(WindowHandle window, int command) override {
-    log_.Add("show window " + std::to_string(window) + " " + std::to_string(command));
-    return true;
-  }
-  bool SetForegroundWindow(WindowHandle window) override {
-    log_.Add("foreground " + std::to_string(window));
-    return true;
-  }
-  std::vector<Window> table;
+  std::vector<ProgramCopy> copies;  // what the display lists, in its order
 
  private:
-  const Window* Find(WindowHandle h) const {
-    for (const auto& w : table) {
-      if (w.handle == h) return &w;
-    }
-    return nullptr;
-  }
-  static int Copy(const std::string& s, char* buffer, int size) {
-    if (size <= 0) return 0;
-    const int n = std::min<int>(static_cast<int>(s.size()), size - 1);
-    s.copy(buffer, static_cast<std::size_t>(n));
-    buffer[n] = '\0';
-    return n;
-  }
   EventLog& log_;
 };
 
@@ -342,7 +243,6 @@ struct FakePlatform {
   EventLog log;
   FakeClock clock;
   FakeApplication app{log};
-  FakeMessageWindows messageWindows{log};
   FakeNotificationArea notificationArea{log};
   FakeTimerFactory timers;
   FakeMessageBoxes boxes{log};
@@ -350,8 +250,7 @@ struct FakePlatform {
   FakeShell shell{log};
   FakeWindows windows{log};
   FakeCursorTable cursors;
-  Platform platform{app,     messageWindows, notificationArea, timers,  boxes,
-                    dialogs, shell,          windows,          cursors, clock};
+  Platform platform{app, notificationArea, timers, boxes, dialogs, shell, windows, cursors, clock};
 };
 
 }  // namespace quillop::fakes

@@ -27,16 +27,16 @@ TEST(QtApplicationObject, ApplicationWindowIsNativeNeverShownAndCarriesTheTitle)
       "Quillop 1.60\xDF"
       "1");
 
-  ASSERT_NE(app.Handle(), 0u);
+  ASSERT_NE(app.WindowId(), 0u);
   ASSERT_EQ(prepared.size(), 1u);
-  EXPECT_EQ(static_cast<WindowHandle>(prepared[0]), app.Handle());
+  EXPECT_EQ(prepared[0], app.WindowId());
   EXPECT_EQ(app.Title(),
             "Quillop 1.60\xDF"
             "1");
 
   QWidget* window = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (static_cast<WindowHandle>(w->internalWinId()) == app.Handle()) window = w;
+    if (w->internalWinId() == app.WindowId()) window = w;
   }
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillop 1.60\u00DF"

@@ -3,21 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
-#include <cstring>
+#include <QSignalSpy>
 #include <string>
 #include <vector>
 
-#include "fakes/fake_platform.h"
-#include "platform/qt/qt_message_windows.h"
-
 namespace quillop::platform {
 namespace {
-
-constexpr std::uint32_t kCallback = WM_USER + 1;
-constexpr std::uint32_t kAll = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 
 QIcon SolidIcon(Qt::GlobalColor color) {
   QPixmap pixmap(16, 16);
@@ -31,124 +27,90 @@ QRgb CentreOf(const QSystemTrayIcon& icon) {
 
 class QtNotificationAreaTest : public ::testing::Test {
  protected:
-  NotifyIconData Record(std::uint32_t flags, const std::string& tip, const QIcon* icon,
-                        std::uint32_t id = 0) {
-    NotifyIconData data;
-    data.hWnd = window_;
-    data.uID = id;
-    data.uFlags = flags;
-    data.uCallbackMessage = kCallback;
-    data.hIcon = reinterpret_cast<IconHandle>(icon);
-    std::memcpy(data.szTip.data(), tip.c_str(), std::min(tip.size() + 1, data.szTip.size()));
-    return data;
-  }
-
-  fakes::EventLog log_;
-  fakes::FakeApplication app_{log_};
-  QtMessageWindows windows_{app_};
-  std::vector<WindowMessage> received_;
-  WindowHandle window_ =
-      windows_.AllocateHWnd([this](WindowMessage& m) { received_.push_back(m); });
-  QtNotificationArea area_{windows_};
-  QIcon red_ = SolidIcon(Qt::red);
-  QIcon blue_ = SolidIcon(Qt::blue);
+  QtNotificationArea area_;
 };
 
-TEST_F(QtNotificationAreaTest, AddShowsTheIconWithItsPictureAndDecodedTip) {
-  ASSERT_TRUE(area_.ShellNotifyIcon(NotifyOp::Add, Record(kAll,
-                                                          "Quillop 1.60\xDF"
-                                                          "1",
-                                                          &red_)));
-  const QSystemTrayIcon* icon = area_.Find(window_, 0);
+TEST_F(QtNotificationAreaTest, ShowShowsThePictureAndTheDecodedTip) {
+  area_.Show(SolidIcon(Qt::red),
+             "Quillop 1.60\xDF"
+             "1");
+  const QSystemTrayIcon* icon = area_.Icon();
   ASSERT_NE(icon, nullptr);
   EXPECT_TRUE(icon->isVisible());
   EXPECT_EQ(icon->toolTip(), QStringLiteral("Quillop 1.60\u00DF"
                                             "1"));
   EXPECT_EQ(CentreOf(*icon), QColor(Qt::red).rgb());
-  EXPECT_EQ(icon->contextMenu(), nullptr);  // so right clicks arrive as Context
+  EXPECT_EQ(icon->contextMenu(), nullptr) << "so right clicks arrive as Context";
 }
 
-TEST_F(QtNotificationAreaTest, AddWithoutPictureShowsAnEmptySlot) {
-  ASSERT_TRUE(area_.ShellNotifyIcon(NotifyOp::Add, Record(kAll, "", nullptr)));
-  const QSystemTrayIcon* icon = area_.Find(window_, 0);
-  ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(qAlpha(CentreOf(*icon)), 0);
-  EXPECT_TRUE(icon->toolTip().isEmpty());
+TEST_F(QtNotificationAreaTest, EmptyPictureShowsAnEmptySlot) {
+  area_.Show(QIcon(), "");
+  ASSERT_NE(area_.Icon(), nullptr);
+  EXPECT_EQ(qAlpha(CentreOf(*area_.Icon())), 0);
+  EXPECT_TRUE(area_.Icon()->toolTip().isEmpty());
 }
 
-TEST_F(QtNotificationAreaTest, ModifyChangesOnlyWhatItsFlagsName) {
-  ASSERT_TRUE(area_.ShellNotifyIcon(NotifyOp::Add, Record(kAll, "first", nullptr)));
-  const QSystemTrayIcon* icon = area_.Find(window_, 0);
-
-  EXPECT_TRUE(area_.ShellNotifyIcon(NotifyOp::Modify, Record(kAll, "second", &red_)));
+TEST_F(QtNotificationAreaTest, ShowAgainChangesTheShownIconAndHideRemovesIt) {
+  area_.Show(QIcon(), "first");
+  const QSystemTrayIcon* icon = area_.Icon();
+  area_.Show(SolidIcon(Qt::blue), "second");
+  EXPECT_EQ(area_.Icon(), icon) << "changed, not made again";
   EXPECT_EQ(icon->toolTip(), "second");
-  EXPECT_EQ(CentreOf(*icon), QColor(Qt::red).rgb());
-
-  EXPECT_TRUE(area_.ShellNotifyIcon(NotifyOp::Modify, Record(NIF_TIP, "third", &blue_)));
-  EXPECT_EQ(icon->toolTip(), "third");
-  EXPECT_EQ(CentreOf(*icon), QColor(Qt::red).rgb());
-
-  EXPECT_TRUE(area_.ShellNotifyIcon(NotifyOp::Modify, Record(NIF_ICON, "ignored", &blue_)));
-  EXPECT_EQ(icon->toolTip(), "third");
   EXPECT_EQ(CentreOf(*icon), QColor(Qt::blue).rgb());
+
+  area_.Hide();
+  EXPECT_EQ(area_.Icon(), nullptr);
+  area_.Hide();  // hiding a hidden icon is harmless
+  area_.Show(QIcon(), "again");
+  ASSERT_NE(area_.Icon(), nullptr);
+  EXPECT_TRUE(area_.Icon()->isVisible());
 }
 
-TEST_F(QtNotificationAreaTest, AnswersAsTheShellDoesForKnownAndUnknownIcons) {
-  EXPECT_FALSE(area_.ShellNotifyIcon(NotifyOp::Modify, Record(kAll, "x", nullptr)));
-  EXPECT_FALSE(area_.ShellNotifyIcon(NotifyOp::Delete, Record(kAll, "x", nullptr)));
-  EXPECT_TRUE(area_.ShellNotifyIcon(NotifyOp::Add, Record(kAll, "x", nullptr)));
-  EXPECT_FALSE(area_.ShellNotifyIcon(NotifyOp::Add, Record(kAll, "x", nullptr)));    // duplicate
-  EXPECT_TRUE(area_.ShellNotifyIcon(NotifyOp::Add, Record(kAll, "x", nullptr, 1)));  // other id
-  EXPECT_TRUE(area_.ShellNotifyIcon(NotifyOp::Delete, Record(0, "", nullptr)));
-  EXPECT_EQ(area_.Find(window_, 0), nullptr);
-  EXPECT_NE(area_.Find(window_, 1), nullptr);
-  EXPECT_FALSE(area_.ShellNotifyIcon(NotifyOp::Modify, Record(kAll, "x", nullptr)));
-  EXPECT_TRUE(area_.ShellNotifyIcon(NotifyOp::Add, Record(kAll, "again", nullptr)));
+TEST_F(QtNotificationAreaTest, MenuIsKeptButNotSetAsTheContextMenu) {
+  auto menu = std::make_unique<QMenu>();
+  area_.SetMenu(menu.get());
+  area_.Show(QIcon(), "tip");
+  EXPECT_EQ(area_.Menu(), menu.get());
+  EXPECT_EQ(area_.Icon()->contextMenu(), nullptr);
+  menu.reset();
+  EXPECT_EQ(area_.Menu(), nullptr) << "a menu that goes is forgotten";
 }
 
-TEST_F(QtNotificationAreaTest, TipWithoutTerminatorStopsAtTheEndOfItsField) {
-  NotifyIconData data = Record(kAll, "", nullptr);
-  data.szTip.fill('x');
-  ASSERT_TRUE(area_.ShellNotifyIcon(NotifyOp::Add, data));
-  EXPECT_EQ(area_.Find(window_, 0)->toolTip(), QString(64, QLatin1Char('x')));
-}
-
-TEST_F(QtNotificationAreaTest, MouseActivityIsPostedAsTheCallbackMessage) {
-  ASSERT_TRUE(area_.ShellNotifyIcon(NotifyOp::Add, Record(kAll, "tip", nullptr, 3)));
-  QSystemTrayIcon* icon = area_.Find(window_, 3);
+TEST_F(QtNotificationAreaTest, ActivationsArriveAsSignalsOnceTheLoopRuns) {
+  area_.Show(QIcon(), "tip");
+  QSystemTrayIcon* icon = area_.Icon();
+  QCursor::setPos(QPoint(30, 40));
+  const QPoint cursor = QCursor::pos();
   struct Case {
     QSystemTrayIcon::ActivationReason reason;
-    std::intptr_t lParam;  // 0: nothing is posted
+    std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {QSystemTrayIcon::Trigger, WM_LBUTTONUP},
-      {QSystemTrayIcon::DoubleClick, WM_LBUTTONDBLCLK},
-      {QSystemTrayIcon::Context, WM_RBUTTONUP},
-      {QSystemTrayIcon::MiddleClick, 0},
-      {QSystemTrayIcon::Unknown, 0},
+      {QSystemTrayIcon::Trigger, {"primary"}}, {QSystemTrayIcon::DoubleClick, {"double"}},
+      {QSystemTrayIcon::Context, {"context"}}, {QSystemTrayIcon::MiddleClick, {}},
+      {QSystemTrayIcon::Unknown, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
-    received_.clear();
+    std::vector<std::string> received;
+    QPoint at;
+    QObject context;
+    QObject::connect(&area_, &NotificationArea::primaryActivated, &context,
+                     [&] { received.push_back("primary"); });
+    QObject::connect(&area_, &NotificationArea::doubleClicked, &context,
+                     [&] { received.push_back("double"); });
+    QObject::connect(&area_, &NotificationArea::contextRequested, &context, [&](QPoint pos) {
+      received.push_back("context");
+      at = pos;
+    });
     emit icon->activated(c.reason);
-    EXPECT_TRUE(received_.empty());  // posted, not sent
-    QCoreApplication::processEvents();
-    if (c.lParam == 0) {
-      EXPECT_TRUE(received_.empty());
-      continue;
+    EXPECT_TRUE(received.empty()) << "not inside the tray's own event handling";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(received, c.expected);
+    if (c.reason == QSystemTrayIcon::Context) {
+      EXPECT_EQ(at, cursor) << "the cursor position when the request arrived";
     }
-    ASSERT_EQ(received_.size(), 1u);
-    EXPECT_EQ(received_[0].Msg, kCallback);
-    EXPECT_EQ(received_[0].WParam, 3u);
-    EXPECT_EQ(received_[0].LParam, c.lParam);
   }
-}
-
-TEST_F(QtNotificationAreaTest, IconWithoutCallbackMessageReportsNothing) {
-  ASSERT_TRUE(area_.ShellNotifyIcon(NotifyOp::Add, Record(NIF_ICON | NIF_TIP, "tip", nullptr)));
-  emit area_.Find(window_, 0)->activated(QSystemTrayIcon::Trigger);
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(received_.empty());
 }
 
 }  // namespace

@@ -21,15 +21,28 @@ TEST(QtPlatform, BundlesTheRealisations) {
   Platform& p = qt.Get();
   EXPECT_EQ(&p.app, &qt.App());
   EXPECT_EQ(&p.notificationArea, &qt.Tray());
-  EXPECT_NE(p.app.Handle(), 0u);
+  // Without a windows group of the display, no copy is found, not even this one.
+  EXPECT_TRUE(p.windows.ProgramCopies().empty());
+}
 
-  // Until a window list of the display is given, no other program's window is found.
-  int windows = 0;
-  p.windows.EnumWindows([&](WindowHandle) { return ++windows, true; });
-  EXPECT_EQ(windows, 0);
-  char name[8] = "x";
-  EXPECT_EQ(p.windows.GetClassName(1, name, sizeof name), 0);
-  EXPECT_STREQ(name, "");
+TEST(QtPlatform, WindowsGroupIsMadeForTheApplicationWindow) {
+  class Recorded final : public Windows {
+   public:
+    explicit Recorded(WId window) : window_(window) {}
+    std::vector<ProgramCopy> ProgramCopies() override { return {{window_, true}}; }
+    void BringForward(WindowId) override {}
+
+   private:
+    WindowId window_;
+  };
+  int made = 0;
+  QtPlatform qt(App(), [&](WId window) {
+    ++made;
+    return std::make_unique<Recorded>(window);
+  });
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(qt.Get().windows.ProgramCopies(),
+            (std::vector<ProgramCopy>{{static_cast<WindowId>(qt.App().WindowId()), true}}));
 }
 
 class Thrower final : public QObject {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "platform/x11/activation_filter.h"
 #include "platform/x11/window_class.h"
@@ -26,17 +27,8 @@ bool ProcessUntil(const std::function<bool()>& ready) {
   });
 }
 
-std::string ClassOf(X11Windows& windows, WindowHandle w) {
-  char buffer[256];
-  windows.GetClassName(w, buffer, sizeof buffer);
-  return buffer;
-}
-
-std::string TextOf(X11Windows& windows, WindowHandle w) {
-  char buffer[256];
-  windows.GetWindowText(w, buffer, sizeof buffer);
-  return buffer;
-}
+// The copies the program whose application window is own sees, as another copy would.
+std::vector<ProgramCopy> CopiesSeenBy(WindowId own) { return X11Windows(own).ProgramCopies(); }
 
 // A never-shown native window, as the program's application window is made.
 class NativeWindow {
@@ -44,14 +36,14 @@ class NativeWindow {
   explicit NativeWindow(const char* title) {
     widget_.setAttribute(Qt::WA_NativeWindow);
     widget_.setWindowTitle(title);
-    id_ = static_cast<WindowHandle>(widget_.winId());
+    id_ = static_cast<WindowId>(widget_.winId());
   }
-  WindowHandle Id() const { return id_; }
+  WindowId Id() const { return id_; }
   QWidget& Widget() { return widget_; }
 
  private:
   QWidget widget_;
-  WindowHandle id_ = 0;
+  WindowId id_ = 0;
 };
 
 TEST(X11WindowClass, NeverShownNativeWindowKeepsTheClassSet) {
@@ -61,37 +53,27 @@ TEST(X11WindowClass, NeverShownNativeWindowKeepsTheClassSet) {
   app.Widget().setWindowTitle("Quillop");
   QApplication::processEvents();
 
-  X11Windows windows;  // another copy's view
-  EXPECT_EQ(ClassOf(windows, app.Id()), "TApplication");
-  EXPECT_EQ(TextOf(windows, app.Id()), "Quillop");
-  EXPECT_NE(ClassOf(windows, box.Id()), "TApplication");
+  // The box has the same title but not the class.
+  EXPECT_EQ(CopiesSeenBy(app.Id()), (std::vector<ProgramCopy>{{app.Id(), true}}));
 
   xcb::Connection c;
   const auto wmClass =
       xcb::ReadProperty(c.get(), static_cast<xcb_window_t>(app.Id()), XCB_ATOM_WM_CLASS, 100);
   ASSERT_TRUE(wmClass);
   EXPECT_EQ(wmClass->bytes, std::string("quillop\0TApplication\0", 21));
-
-  bool listed = false;
-  windows.EnumWindows([&](WindowHandle w) { return !(listed = w == app.Id()); });
-  EXPECT_TRUE(listed);
 }
 
 // The program reads its own application window right after setting it up, before its event
 // loop has run and flushed its requests.
 TEST(X11OwnWindows, ReadWithoutWaitingForTheEventLoop) {
-  X11Windows windows;
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);
     QWidget w;
     w.setAttribute(Qt::WA_NativeWindow);
-    const auto id = static_cast<WindowHandle>(w.winId());
+    const auto id = static_cast<WindowId>(w.winId());
     const std::string title = "Title " + std::to_string(i);
     w.setWindowTitle(QString::fromStdString(title));
-    EXPECT_EQ(TextOf(windows, id), title);
-    bool listed = false;
-    windows.EnumWindows([&](WindowHandle h) { return !(listed = h == id); });
-    EXPECT_TRUE(listed);
+    EXPECT_EQ(CopiesSeenBy(id), (std::vector<ProgramCopy>{{id, true}}));
   }
 }
 
@@ -107,14 +89,14 @@ class ActivationMessageTest : public ::testing::Test {
   int activations_ = 0;
   ActivationFilter filter_{[this] { ++activations_; }};
   NativeWindow app_{"Quillop"};
-  X11Windows windows_;
+  X11Windows windows_{0};  // another copy's, without an application window of its own
 };
 
-TEST_F(ActivationMessageTest, ForegroundAndRestoreReachTheOwner) {
-  EXPECT_TRUE(windows_.SetForegroundWindow(app_.Id()));
+TEST_F(ActivationMessageTest, EachRequestReachesTheOwner) {
+  windows_.BringForward(app_.Id());
   EXPECT_TRUE(ProcessUntil([&] { return activations_ == 1; }));
 
-  EXPECT_TRUE(windows_.ShowWindow(app_.Id(), SW_RESTORE));
+  windows_.BringForward(app_.Id());
   EXPECT_TRUE(ProcessUntil([&] { return activations_ == 2; }));
 }
 
@@ -132,9 +114,8 @@ TEST_F(ActivationMessageTest, OnlyOurMessageCounts) {
                  reinterpret_cast<const char*>(&message));
   xcb::Reply<xcb_get_input_focus_reply_t> sync(
       xcb_get_input_focus_reply(c.get(), xcb_get_input_focus(c.get()), nullptr));
-  EXPECT_FALSE(windows_.ShowWindow(app_.Id(), SW_HIDE));
 
-  EXPECT_TRUE(windows_.SetForegroundWindow(app_.Id()));
+  windows_.BringForward(app_.Id());
   EXPECT_TRUE(ProcessUntil([&] { return activations_ == 1; }));
   QApplication::processEvents();
   EXPECT_EQ(activations_, 1);

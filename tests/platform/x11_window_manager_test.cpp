@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/x11/activation_filter.h"
 #include "platform/x11/window_class.h"
@@ -33,18 +35,26 @@ class UnderWindowManager : public ::testing::Test {
   }
 
   // A managed top-level window of another client, once the window manager has framed it.
-  xcb_window_t MakeShown() {
+  xcb_window_t MakeShown(std::string_view wmClass = std::string_view("other\0Other", 11),
+                         std::string_view title = {}) {
     const xcb_window_t w = xcb_generate_id(c_.get());
     xcb_create_window(c_.get(), XCB_COPY_FROM_PARENT, w, c_.Root(), 10, 10, 100, 80, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    const char wmClass[] = "other\0Other";
     xcb_change_property(c_.get(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                        sizeof wmClass, wmClass);
+                        static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
+    xcb_change_property(c_.get(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(title.size()), title.data());
     xcb_map_window(c_.get(), w);
     xcb_flush(c_.get());
     EXPECT_TRUE(WaitUntil([&] { return xcb::ReadProperty(c_.get(), w, wmState_, 4).has_value(); }))
         << "not managed";
     return w;
+  }
+
+  bool Iconic(xcb_window_t w) {
+    const auto p = xcb::ReadProperty(c_.get(), w, wmState_, 4);
+    const auto items = p ? xcb::Cardinals(*p) : std::vector<std::uint32_t>{};
+    return !items.empty() && items[0] == 3;
   }
 
   xcb_window_t Active() {
@@ -72,48 +82,41 @@ class UnderWindowManager : public ::testing::Test {
   xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
   xcb_atom_t changeState_ = XCB_ATOM_NONE;
   xcb_atom_t wmState_ = XCB_ATOM_NONE;
-  X11Windows windows_;
+  X11Windows windows_{0};  // another copy's, without an application window of its own
 };
 
 std::unique_ptr<quillop::testing::WindowManager> UnderWindowManager::wm_;
 
-TEST_F(UnderWindowManager, ForegroundActivatesAnotherProgramsWindow) {
+TEST_F(UnderWindowManager, BringingForwardActivatesAnotherProgramsWindow) {
   const auto first = MakeShown();
   const auto second = MakeShown();
 
-  EXPECT_TRUE(windows_.SetForegroundWindow(first));
+  windows_.BringForward(first);
   EXPECT_TRUE(WaitUntil([&] { return Active() == first; }));
-  EXPECT_TRUE(windows_.SetForegroundWindow(second));
+  windows_.BringForward(second);
   EXPECT_TRUE(WaitUntil([&] { return Active() == second; }));
 }
 
-TEST_F(UnderWindowManager, RestoresAMinimisedWindow) {
+TEST_F(UnderWindowManager, BringingForwardRestoresAMinimisedWindow) {
   const auto w = MakeShown();
   MakeShown();
   Iconify(w);
-  ASSERT_TRUE(WaitUntil([&] { return windows_.IsIconic(w); }));
+  ASSERT_TRUE(WaitUntil([&] { return Iconic(w); }));
 
-  EXPECT_TRUE(windows_.ShowWindow(w, SW_RESTORE));
-  EXPECT_TRUE(WaitUntil([&] { return !windows_.IsIconic(w) && Active() == w; }));
+  windows_.BringForward(w);
+  EXPECT_TRUE(WaitUntil([&] { return !Iconic(w) && Active() == w; }));
 }
 
-TEST_F(UnderWindowManager, FramedWindowsAreNotListedButTheHiddenApplicationWindowIs) {
-  const auto shown = MakeShown();
+TEST_F(UnderWindowManager, FramedWindowsAreNotCopiesButTheHiddenApplicationWindowIs) {
+  // Same class and title, but framed: the frame is the root's child, and it has no class.
+  MakeShown(std::string_view("quillop\0TApplication\0", 21), "Quillop");
   QWidget app;
   app.setAttribute(Qt::WA_NativeWindow);
   app.setWindowTitle("Quillop");
-  const auto appId = static_cast<WindowHandle>(app.winId());
+  const auto appId = static_cast<WindowId>(app.winId());
   ASSERT_TRUE(SetWindowClass(static_cast<std::uint32_t>(appId), "quillop", "TApplication"));
 
-  bool appListed = false;
-  bool shownListed = false;
-  windows_.EnumWindows([&](WindowHandle w) {
-    appListed |= w == appId;
-    shownListed |= w == shown;
-    return true;
-  });
-  EXPECT_TRUE(appListed);
-  EXPECT_FALSE(shownListed);
+  EXPECT_EQ(X11Windows(appId).ProgramCopies(), (std::vector<ProgramCopy>{{appId, true}}));
 }
 
 // The whole way: another copy asks our never-shown application window; our handler shows and
@@ -133,9 +136,9 @@ TEST_F(UnderWindowManager, OwnerActivatesItsMainWindowOnRequest) {
   qApp->installNativeEventFilter(&filter);
 
   const auto other = MakeShown();  // the other copy's window has the focus
-  ASSERT_TRUE(windows_.SetForegroundWindow(other));
+  windows_.BringForward(other);
   ASSERT_TRUE(WaitUntil([&] { return Active() == other; }));
-  EXPECT_TRUE(windows_.SetForegroundWindow(static_cast<WindowHandle>(app.winId())));
+  windows_.BringForward(static_cast<WindowId>(app.winId()));
   const bool active = WaitUntil([&] {
     QApplication::processEvents();
     return main.isVisible() && Active() == static_cast<xcb_window_t>(main.winId());

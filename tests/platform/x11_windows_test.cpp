@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,126 +91,95 @@ class OtherClient {
 };
 
 // A window id that no client has made.
-constexpr WindowHandle kNoWindow = 0x3fffff0;
+constexpr WindowId kNoWindow = 0x3fffff0;
+
+const std::string kAppClass("quillop\0TApplication\0", 21);
 
 class X11WindowsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(other_.Ok());
-    ASSERT_TRUE(windows_.Connected());
-  }
+  void SetUp() override { ASSERT_TRUE(other_.Ok()); }
 
-  std::vector<WindowHandle> Enumerated() {
-    std::vector<WindowHandle> seen;
-    windows_.EnumWindows([&](WindowHandle w) {
-      seen.push_back(w);
-      return true;
-    });
-    return seen;
+  // The copies that the program whose application window is own finds, limited to those
+  // among the given windows (earlier tests leave windows of their own on the display).
+  std::vector<ProgramCopy> CopiesAmong(xcb_window_t own, const std::vector<xcb_window_t>& made) {
+    X11Windows windows(own);
+    EXPECT_TRUE(windows.Connected());
+    std::vector<ProgramCopy> copies;
+    for (const ProgramCopy& copy : windows.ProgramCopies()) {
+      if (std::find(made.begin(), made.end(), copy.window) != made.end()) copies.push_back(copy);
+    }
+    return copies;
   }
 
   OtherClient other_;
-  X11Windows windows_;
 };
 
-TEST_F(X11WindowsTest, EnumeratesRootChildrenWithAClassTopmostFirst) {
-  const auto hidden = other_.Make(Props());
-  const auto noClass = other_.Make(Props().Class(std::nullopt));
-  const auto shown = other_.Make(Props(), true);
-  const auto lastMade = other_.Make(Props());
+TEST_F(X11WindowsTest, CopiesAreRootChildrenWithTheClassAndTitleTopmostFirst) {
+  const Props copy = Props().Class(kAppClass).NetName("Copies test");
+  const auto own = other_.Make(copy);
+  const auto hidden = other_.Make(copy);
+  const auto noClass = other_.Make(Props(copy).Class(std::nullopt));
+  const auto shown = other_.Make(copy, true);
+  const auto otherClass = other_.Make(Props(copy).Class(std::string("q\0Other\0", 8)));
+  const auto lastMade = other_.Make(copy);
 
-  std::vector<WindowHandle> ours;
-  for (WindowHandle w : Enumerated()) {
-    if (w == hidden || w == noClass || w == shown || w == lastMade) ours.push_back(w);
-  }
-  EXPECT_EQ(ours, (std::vector<WindowHandle>{lastMade, shown, hidden}));
+  EXPECT_EQ(
+      CopiesAmong(own, {own, hidden, noClass, shown, otherClass, lastMade}),
+      (std::vector<ProgramCopy>{{lastMade, false}, {shown, false}, {hidden, false}, {own, true}}));
 }
 
-TEST_F(X11WindowsTest, EnumerationStopsWhenAsked) {
-  other_.Make(Props());
-  other_.Make(Props());
-  int visits = 0;
-  windows_.EnumWindows([&](WindowHandle) { return ++visits < 2; });
-  EXPECT_EQ(visits, 2);
-}
-
-TEST_F(X11WindowsTest, ClassNameAndText) {
+TEST_F(X11WindowsTest, ClassNameAndTitleAsCopiesAreComparedOnThem) {
   const std::string long300(300, 'x');
+  const std::string ss = "Quillop \xC3\x9F";
   struct Case {
     const char* name;
-    Props props;
-    std::string className;
-    std::string text;
+    Props own;
+    Props other;
+    bool ownListed;
+    bool otherListed;
   };
   const Case cases[] = {
-      {"class part and UTF-8 name",
-       Props()
-           .Class(std::string("quillop\0TApplication\0", 21))
-           .NetName("Quillop \xC3\x9F")
-           .Name("Quillop"),
-       "TApplication", "Quillop \xC3\x9F"},
-      {"class without its final NUL", Props().Class(std::string("i\0Cls", 5)), "Cls", ""},
-      {"empty instance", Props().Class(std::string("\0Cls\0", 5)), "Cls", ""},
-      {"instance only", Props().Class("lonely"), "", ""},
-      {"empty class", Props().Class(std::string("inst\0\0", 6)), "", ""},
-      {"legacy name only", Props().Name("Legacy"), "Other", "Legacy"},
-      {"name up to its first NUL", Props().NetName(std::string("Quil\0lop", 8)), "Other", "Quil"},
-      {"long values cut to 255 bytes",
-       Props().Class(std::string("i\0", 2) + long300).NetName(long300), long300.substr(0, 255),
-       long300.substr(0, 255)},
+      {"same class part and UTF-8 title", Props().Class(kAppClass).NetName(ss),
+       Props().Class(std::string("other\0TApplication\0", 19)).NetName(ss).Name("Quillop"), true,
+       true},
+      {"class without its final NUL", Props().Class(kAppClass).NetName(ss),
+       Props().Class(std::string("i\0TApplication", 14)).NetName(ss), true, true},
+      {"instance only", Props().Class(kAppClass).NetName(ss),
+       Props().Class("TApplication").NetName(ss), true, false},
+      {"class compared exactly", Props().Class(kAppClass).NetName(ss),
+       Props().Class(std::string("q\0tapplication\0", 15)).NetName(ss), true, false},
+      {"legacy title when there is no UTF-8 one", Props().Class(kAppClass).Name("Legacy"),
+       Props().Class(kAppClass).Name("Legacy"), true, true},
+      {"UTF-8 title first", Props().Class(kAppClass).NetName(ss).Name("Legacy"),
+       Props().Class(kAppClass).Name("Legacy"), true, false},
+      {"title up to its first NUL", Props().Class(kAppClass).NetName("Quil"),
+       Props().Class(kAppClass).NetName(std::string("Quil\0lop", 8)), true, true},
+      {"title compared exactly", Props().Class(kAppClass).NetName("Quillop"),
+       Props().Class(kAppClass).NetName("Quillop "), true, false},
+      {"titles compared on their first 255 bytes", Props().Class(kAppClass).NetName(long300),
+       Props().Class(kAppClass).NetName(long300.substr(0, 255) + "bbb"), true, true},
+      {"a title one byte short of the cut differs", Props().Class(kAppClass).NetName(long300),
+       Props().Class(kAppClass).NetName(long300.substr(0, 254)), true, false},
+      {"class names compared on their first 255 bytes",
+       Props().Class(std::string("i\0", 2) + long300).NetName("Q"),
+       Props().Class(std::string("j\0", 2) + long300.substr(0, 255) + "Z").NetName("Q"), true,
+       true},
+      {"empty title matches nothing, not even itself", Props().Class(kAppClass).NetName(""),
+       Props().Class(kAppClass).NetName(""), false, false},
+      {"empty class matches nothing", Props().Class(std::string("inst\0\0", 6)).NetName("Q"),
+       Props().Class(std::string("inst\0\0", 6)).NetName("Q"), false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto w = other_.Make(c.props);
-    char buffer[256];
-    EXPECT_EQ(windows_.GetClassName(w, buffer, sizeof buffer),
-              static_cast<int>(c.className.size()));
-    EXPECT_EQ(std::string(buffer), c.className);
-    EXPECT_EQ(windows_.GetWindowText(w, buffer, sizeof buffer), static_cast<int>(c.text.size()));
-    EXPECT_EQ(std::string(buffer), c.text);
+    const auto own = other_.Make(c.own);
+    const auto other = other_.Make(c.other);
+    const auto copies = CopiesAmong(own, {own, other});
+    EXPECT_EQ(std::count(copies.begin(), copies.end(), ProgramCopy{own, true}), c.ownListed);
+    EXPECT_EQ(std::count(copies.begin(), copies.end(), ProgramCopy{other, false}), c.otherListed);
   }
 }
 
-TEST_F(X11WindowsTest, CopiesIntoSmallBuffersAndFailsQuietly) {
-  const auto w = other_.Make(Props().Class(std::string("i\0Class\0", 8)).NetName("Title"));
-  char buffer[8] = "sentinl";
-  EXPECT_EQ(windows_.GetClassName(w, buffer, 4), 3);
-  EXPECT_STREQ(buffer, "Cla");
-  EXPECT_EQ(windows_.GetWindowText(w, buffer, 1), 0);
-  EXPECT_STREQ(buffer, "");
-
-  std::memcpy(buffer, "sentinl", 8);
-  EXPECT_EQ(windows_.GetWindowText(w, buffer, 0), 0);
-  EXPECT_STREQ(buffer, "sentinl");
-
-  EXPECT_EQ(windows_.GetClassName(kNoWindow, buffer, sizeof buffer), 0);
-  EXPECT_STREQ(buffer, "");
-  std::memcpy(buffer, "sentinl", 8);
-  EXPECT_EQ(windows_.GetWindowText(kNoWindow, buffer, sizeof buffer), 0);
-  EXPECT_STREQ(buffer, "");
-}
-
-TEST_F(X11WindowsTest, Iconic) {
-  struct Case {
-    const char* name;
-    Props props;
-    bool iconic;
-  };
-  const Case cases[] = {
-      {"no state", Props(), false},
-      {"normal state", Props().State({1, 0}), false},
-      {"iconic state", Props().State({3, 0}), true},
-      {"hidden", Props().NetState({"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_HIDDEN"}), true},
-      {"other states only", Props().NetState({"_NET_WM_STATE_ABOVE"}), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(windows_.IsIconic(other_.Make(c.props)), c.iconic);
-  }
-  EXPECT_FALSE(windows_.IsIconic(kNoWindow));
-}
-
-TEST_F(X11WindowsTest, BringsWindowToTop) {
+TEST_F(X11WindowsTest, BringingForwardRaisesTheWindow) {
   const auto lower = other_.Make(Props(), true);
   const auto upper = other_.Make(Props(), true);
   auto position = [&](xcb_window_t w) {
@@ -220,27 +188,26 @@ TEST_F(X11WindowsTest, BringsWindowToTop) {
   };
   ASSERT_LT(position(lower), position(upper));
 
-  EXPECT_TRUE(windows_.BringWindowToTop(lower));
+  X11Windows windows(0);
+  windows.BringForward(lower);
   EXPECT_GT(position(lower), position(upper));
-  EXPECT_FALSE(windows_.BringWindowToTop(kNoWindow));
 }
 
-TEST_F(X11WindowsTest, ActivationOfAMissingWindowFails) {
-  EXPECT_FALSE(windows_.SetForegroundWindow(kNoWindow));
-  EXPECT_FALSE(windows_.ShowWindow(kNoWindow, SW_RESTORE));
+TEST_F(X11WindowsTest, AMissingWindowIsHarmless) {
+  const auto own = other_.Make(Props().Class(kAppClass).NetName("Missing test"));
+  X11Windows windows(own);
+  windows.BringForward(kNoWindow);
+  EXPECT_TRUE(windows.Connected());
+  EXPECT_EQ(CopiesAmong(own, {own}), (std::vector<ProgramCopy>{{own, true}}));
+  EXPECT_TRUE(CopiesAmong(static_cast<xcb_window_t>(kNoWindow), {own}).empty())
+      << "an application window that cannot be read matches nothing";
 }
 
-TEST(X11WindowsNoDisplay, FailsQuietly) {
-  X11Windows windows(":9999");
+TEST(X11WindowsNoDisplay, FindsNothingAndFailsQuietly) {
+  X11Windows windows(1, ":9999");
   EXPECT_FALSE(windows.Connected());
-  int visits = 0;
-  windows.EnumWindows([&](WindowHandle) { return ++visits, true; });
-  EXPECT_EQ(visits, 0);
-  char buffer[4] = "abc";
-  EXPECT_EQ(windows.GetClassName(1, buffer, sizeof buffer), 0);
-  EXPECT_STREQ(buffer, "");
-  EXPECT_FALSE(windows.SetForegroundWindow(1));
-  EXPECT_FALSE(windows.BringWindowToTop(1));
+  EXPECT_TRUE(windows.ProgramCopies().empty());
+  windows.BringForward(1);
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/keep_off_taskbar.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_application_object.h"
+#include "platform/x11/keep_off_taskbar.h"
 
 namespace quillop::platform {
 namespace {
@@ -74,7 +74,7 @@ TEST_F(XcbTest, WindowKeptOffTheTaskbarStaysOffItWhenShown) {
 TEST_F(XcbTest, ApplicationWindowIsFoundByItsTitleWithoutBeingMapped) {
   QtApplicationObject app(*static_cast<QtApplication*>(QCoreApplication::instance()));
   app.SetTitle("Quillop");
-  const auto id = static_cast<xcb_window_t>(app.Handle());
+  const auto id = static_cast<xcb_window_t>(app.WindowId());
   QCoreApplication::processEvents();
   xcb_flush(connection_);
 

@@ -16,8 +16,8 @@
 namespace quillop::testing {
 namespace {
 
-const std::string kFirstTip = std::string("NIM_MODIFY ") + kNoTagfileYet;
-const std::string kPickedTip = "NIM_MODIFY Hello";
+const std::string kFirstTip = std::string("tray update ") + kNoTagfileYet;
+const std::string kPickedTip = "tray update Hello";
 
 class StartupTest : public ShellTest {
  protected:
@@ -147,13 +147,13 @@ TEST_F(StartupTest, StartUpPickSkipsTheNameTest) {
       {"Time=0", "OneInstance=0", "Tagfile=" + Path("tags.txt"), "Source=" + Path("source.txt")});
   StartUp();
   EXPECT_EQ(tray->TrayIcon1.ToolTip(), kDestinationNotCreated);
-  EXPECT_EQ(CountEvents(std::string("NIM_MODIFY ") + kFilesNotDefined), 0);
+  EXPECT_EQ(CountEvents(std::string("tray update ") + kFilesNotDefined), 0);
 }
 
 TEST_F(StartupTest, MissingTaglineFileReplacesTheFirstTooltip) {
   WriteIniWithFiles({"OneInstance=0"});
   StartUp();
-  EXPECT_LT(IndexOf(kFirstTip), IndexOf(std::string("NIM_MODIFY ") + kTaglinesNotOpened));
+  EXPECT_LT(IndexOf(kFirstTip), IndexOf(std::string("tray update ") + kTaglinesNotOpened));
   EXPECT_EQ(tray->TrayIcon1.ToolTip(), kTaglinesNotOpened);
 }
 
@@ -176,8 +176,9 @@ TEST_F(StartupTest, AnErrorStopsTheRemainingStepsAndIsShown) {
 }
 
 TEST_F(StartupTest, InstanceGuardRunsOnlyWhenOneInstanceIsSetAndStartUpGoesOn) {
-  // This copy's application window and another copy's.
-  fake.windows.table = {{1, "TApplication", "Quillop"}, {2, "TApplication", "Quillop"}};
+  // This copy and another, under the title the program gives itself.
+  fake.app.SetTitle("Quillop");
+  fake.windows.copies = {{1, true}, {2, false}};
   const std::string message = "message: There is 1 instance\rof Quillop\ralready running !";
   for (const bool oneInstance : {false, true}) {
     SCOPED_TRACE(oneInstance ? "OneInstance" : "several copies allowed");

@@ -16,7 +16,7 @@
 namespace quillop::testing {
 namespace {
 
-using platform::NotifyOp;
+using Op = fakes::FakeNotificationArea::Op;
 
 class TrayFormTest : public ShellTest {
  protected:
@@ -27,10 +27,7 @@ class TrayFormTest : public ShellTest {
     CreateWindows();
     fake.log.Clear();
   }
-  void SendToIcon(std::intptr_t mouseMessage) {
-    fake.messageWindows.Send(tray->TrayIcon1.WindowHandle(), WM_TRAYNOTIFY, 0, mouseMessage);
-  }
-  std::vector<fakes::FakeNotificationArea::Call> Calls(NotifyOp op) const {
+  std::vector<fakes::FakeNotificationArea::Call> Calls(Op op) const {
     std::vector<fakes::FakeNotificationArea::Call> out;
     for (const auto& c : fake.notificationArea.calls) {
       if (c.op == op) out.push_back(c);
@@ -50,7 +47,9 @@ TEST_F(TrayFormTest, TrayWindowStaysOutOfViewAndItsIconIsInTheTray) {
   EXPECT_TRUE(static_cast<bool>(tray->TrayIcon1.OnDblClick));
   EXPECT_FALSE(static_cast<bool>(tray->TrayIcon1.OnClick)) << "no single-click handler";
   EXPECT_FALSE(static_cast<bool>(tray->TrayIcon1.OnRightClick));
-  EXPECT_EQ(Calls(NotifyOp::Add).size(), 1u);
+  EXPECT_EQ(Calls(Op::Show).size(), 1u);
+  EXPECT_EQ(fake.notificationArea.menu, &tray->RichtclickPopupMenu)
+      << "published for trays that draw menus themselves";
 }
 
 TEST_F(TrayFormTest, PictureIsLoadedAfterTheIconIsAddedAndSentWithTheRefresh) {
@@ -58,16 +57,16 @@ TEST_F(TrayFormTest, PictureIsLoadedAfterTheIconIsAddedAndSentWithTheRefresh) {
   picture.fill(Qt::darkBlue);
   TTrayForm trayForm(settings, fake.platform, QIcon(picture));
 
-  const auto adds = Calls(NotifyOp::Add);
+  const auto adds = Calls(Op::Show);
   ASSERT_EQ(adds.size(), 1u);
-  EXPECT_EQ(adds[0].data.hIcon, 0u) << "added while the picture is not loaded yet";
+  EXPECT_TRUE(adds[0].picture.isNull()) << "added while the picture is not loaded yet";
   EXPECT_FALSE(trayForm.TrayIcon1.Icon().isNull());
-  EXPECT_TRUE(Calls(NotifyOp::Modify).empty());
+  EXPECT_TRUE(Calls(Op::Update).empty());
 
-  fake.messageWindows.Pump();  // the deferred refresh
-  const auto modifies = Calls(NotifyOp::Modify);
+  QCoreApplication::sendPostedEvents();  // the deferred refresh
+  const auto modifies = Calls(Op::Update);
   ASSERT_EQ(modifies.size(), 1u);
-  EXPECT_NE(modifies[0].data.hIcon, 0u);
+  EXPECT_FALSE(modifies[0].picture.isNull());
 }
 
 TEST_F(TrayFormTest, MenuHoldsItsItemsInOrder) {
@@ -147,14 +146,14 @@ TEST_F(TrayFormTest, MenuCommandsActOnTheMainWindow) {
 
 TEST_F(TrayFormTest, IconDoubleClickShowsTheMainWindowThenBringsTheProgramForward) {
   StartMinimized();
-  SendToIcon(platform::WM_LBUTTONUP);
+  emit fake.notificationArea.primaryActivated();
   EXPECT_FALSE(form->isVisible()) << "a single click does nothing";
   EXPECT_EQ(CountEvents("bring to front"), 0);
 
   form->PageControl1->setCurrentWidget(form->TabSheet5);
   ShowRecorder shows(fake.log);
   form->installEventFilter(&shows);
-  SendToIcon(platform::WM_LBUTTONDBLCLK);
+  emit fake.notificationArea.doubleClicked();
   form->removeEventFilter(&shows);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet5);
@@ -163,9 +162,8 @@ TEST_F(TrayFormTest, IconDoubleClickShowsTheMainWindowThenBringsTheProgramForwar
   EXPECT_GE(IndexOf("shown"), 0);
 }
 
-TEST_F(TrayFormTest, RightClickPopsTheMenuUpAtTheCursor) {
+TEST_F(TrayFormTest, RightClickPopsTheMenuUpWhereItWasRequested) {
   StartMinimized();
-  fake.app.cursor = {300, 200};
   QPoint shownAt;
   bool found = false;
   // Runs inside the menu's own event loop: choose "Exit program" with the keyboard.
@@ -178,7 +176,7 @@ TEST_F(TrayFormTest, RightClickPopsTheMenuUpAtTheCursor) {
     QTest::keyClick(menu, Qt::Key_Return);
   });
 
-  SendToIcon(platform::WM_RBUTTONUP);
+  emit fake.notificationArea.contextRequested(QPoint(300, 200));
 
   EXPECT_TRUE(found);
   EXPECT_EQ(shownAt, QPoint(300, 200));
@@ -203,7 +201,7 @@ TEST_F(TrayFormTest, DestructionSavesTheSettingsWithTheMainWindowsLastPosition) 
   EXPECT_NE(ini.find("YPos=45"), std::string::npos) << ini;
   EXPECT_NE(ini.find("Time=30"), std::string::npos) << ini;
   ASSERT_EQ(fake.notificationArea.calls.size(), notifications + 1);
-  EXPECT_EQ(fake.notificationArea.calls.back().op, NotifyOp::Delete) << "the icon leaves last";
+  EXPECT_EQ(fake.notificationArea.calls.back().op, Op::Hide) << "the icon leaves last";
   EXPECT_TRUE(fake.app.errors.empty());
 }
 
@@ -216,7 +214,7 @@ TEST_F(TrayFormTest, MenuAndIconDoNothingOnceTheMainWindowIsGone) {
     SCOPED_TRACE(item->objectName().toStdString());
     item->trigger();
   }
-  SendToIcon(platform::WM_LBUTTONDBLCLK);
+  emit fake.notificationArea.doubleClicked();
   EXPECT_EQ(fake.app.terminateRequests, 0);
   EXPECT_TRUE(fake.app.errors.empty());
   tray->Exit1->trigger();
@@ -232,7 +230,7 @@ TEST_F(TrayFormTest, FailedSaveIsShownAndTheEndGoesOn) {
   EXPECT_EQ(fake.app.errors,
             std::vector<std::string>{"Unable to write to " + Path("missing/quillop.ini") + "."});
   ASSERT_FALSE(fake.notificationArea.calls.empty());
-  EXPECT_EQ(fake.notificationArea.calls.back().op, NotifyOp::Delete);
+  EXPECT_EQ(fake.notificationArea.calls.back().op, Op::Hide);
 }
 
 }  // namespace

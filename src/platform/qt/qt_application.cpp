@@ -1,13 +1,12 @@
 #include "platform/qt/qt_application.h"
 
-#include <xcb/xcb.h>
-
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "platform/qt/termination_signals.h"
+#include "platform/x11/display.h"
 
 namespace quillop::platform {
 namespace {
@@ -43,10 +42,7 @@ QtApplication::~QtApplication() = default;
 
 bool QtApplication::DisplayAvailable() {
   if (PlatformName() != "xcb") return true;
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool ok = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return ok;
+  return X11DisplayReachable();
 }
 
 int QtApplication::exec() {

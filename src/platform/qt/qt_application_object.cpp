@@ -1,6 +1,5 @@
 #include "platform/qt/qt_application_object.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -37,15 +36,6 @@ void QtApplicationObject::HandleException(const std::exception& error) {
   ShowErrorBox(title_, std::string(error.what()) + ".");
 }
 
-WindowHandle QtApplicationObject::Handle() const {
-  return static_cast<WindowHandle>(window_->winId());
-}
-
-// Makes a popup menu close when the user clicks elsewhere on the original platform. Qt's
-// menus grab the pointer themselves, and a window that is never shown cannot be activated
-// on X11, so there is nothing to do.
-void QtApplicationObject::SetForegroundApplicationWindow() {}
-
 void QtApplicationObject::BringToFront() {
   QWidget* window = lastActive_;
   if (!window || window == window_.get() || !window->isVisible() || !window->isEnabled()) {
@@ -53,11 +43,6 @@ void QtApplicationObject::BringToFront() {
   }
   window->raise();
   window->activateWindow();
-}
-
-Point QtApplicationObject::CursorPos() const {
-  const QPoint pos = QCursor::pos();
-  return {pos.x(), pos.y()};
 }
 
 void QtApplicationObject::TrackActiveWindow() {

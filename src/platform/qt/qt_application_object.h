@@ -30,10 +30,10 @@ class QtApplicationObject final : public Application {
   bool Terminated() const override;
   void ProcessMessages() override;
   void HandleException(const std::exception& error) override;
-  WindowHandle Handle() const override;
-  void SetForegroundApplicationWindow() override;
   void BringToFront() override;
-  Point CursorPos() const override;
+
+  // The application window's native id.
+  WId WindowId() const { return window_->winId(); }
 
   // The program's last active top-level window, if it still exists.
   QWidget* LastActiveWindow() const { return lastActive_; }

@@ -1,40 +1,37 @@
 #pragma once
-// The notification area on Qt: one QSystemTrayIcon per (hWnd, uID). No context menu is set,
-// so a right click arrives as activated(Context); each activation is posted to hWnd as the
-// icon's callback message.
+// The notification area on QSystemTrayIcon. On an XEmbed tray a double click arrives as
+// Trigger then DoubleClick, and a right click as Context because no context menu is set
+// there; the menu given is kept for trays that draw menus themselves.
 
+#include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
-#include <map>
 #include <memory>
-#include <utility>
 
-#include "platform/message_windows.h"
 #include "platform/notification_area.h"
 
 namespace quillop::platform {
 
 class QtNotificationArea final : public NotificationArea {
+  Q_OBJECT
+
  public:
-  explicit QtNotificationArea(MessageWindows& windows);
+  QtNotificationArea();
   ~QtNotificationArea() override;
 
-  bool ShellNotifyIcon(NotifyOp op, const NotifyIconData& data) override;
+  void Show(const QIcon& picture, const std::string& tip) override;
+  void Hide() override;
+  void SetMenu(QMenu* menu) override;
 
-  // The icon for (window, id), or null when there is none.
-  QSystemTrayIcon* Find(WindowHandle window, std::uint32_t id) const;
+  // The icon while it is shown, else null.
+  QSystemTrayIcon* Icon() const { return icon_.get(); }
+  QMenu* Menu() const { return menu_; }
 
  private:
-  struct Entry {
-    std::unique_ptr<QSystemTrayIcon> icon;
-    std::uint32_t callbackMessage = 0;
-  };
-  using Key = std::pair<WindowHandle, std::uint32_t>;
+  void Report(QSystemTrayIcon::ActivationReason reason);
 
-  void Apply(Entry& entry, const NotifyIconData& data);
-  void Activated(Key key, QSystemTrayIcon::ActivationReason reason);
-
-  MessageWindows& windows_;
-  std::map<Key, Entry> icons_;
+  std::unique_ptr<QSystemTrayIcon> icon_;
+  QPointer<QMenu> menu_;
 };
 
 }  // namespace quillop::platform

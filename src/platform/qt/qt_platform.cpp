@@ -1,20 +1,17 @@
 #include "platform/qt/qt_platform.h"
 
-#include "platform/qt/null_windows.h"
+#include "platform/qt/no_copies.h"
 
 namespace quillop::platform {
 
-QtPlatform::QtPlatform(QtApplication& app, std::unique_ptr<Windows> windows,
-                       QtApplicationObject::WindowPreparer prepareApplicationWindow)
+QtPlatform::QtPlatform(QtApplication& app, const WindowsFactory& makeWindows)
     : app_(app),
-      appObject_(app, std::move(prepareApplicationWindow)),
-      messageWindows_(appObject_),
-      notificationArea_(messageWindows_),
+      appObject_(app),
       timers_(appObject_),
       boxes_(appObject_),
-      windows_(windows ? std::move(windows) : std::make_unique<NullWindows>()),
-      platform_{appObject_, messageWindows_, notificationArea_, timers_,  boxes_,
-                dialogs_,   shell_,          *windows_,         cursors_, clock_} {
+      windows_(makeWindows ? makeWindows(appObject_.WindowId()) : std::make_unique<NoCopies>()),
+      platform_{appObject_, notificationArea_, timers_,  boxes_, dialogs_,
+                shell_,     *windows_,         cursors_, clock_} {
   app_.SetErrorHandler([this](const std::exception& error) { appObject_.HandleException(error); });
 }
 

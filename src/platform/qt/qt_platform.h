@@ -5,6 +5,7 @@
 //   ... create the windows with qt.Get() ...
 //   return app.exec();
 
+#include <functional>
 #include <memory>
 
 #include "engine/clock.h"
@@ -14,7 +15,6 @@
 #include "platform/qt/qt_cursor_table.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_message_boxes.h"
-#include "platform/qt/qt_message_windows.h"
 #include "platform/qt/qt_notification_area.h"
 #include "platform/qt/qt_shell.h"
 #include "platform/qt/qt_timers.h"
@@ -23,10 +23,11 @@ namespace quillop::platform {
 
 class QtPlatform {
  public:
-  // windows: the window list of the display; none gives a list without windows.
-  // prepareApplicationWindow: see QtApplicationObject.
-  explicit QtPlatform(QtApplication& app, std::unique_ptr<Windows> windows = nullptr,
-                      QtApplicationObject::WindowPreparer prepareApplicationWindow = {});
+  // Makes the windows group for the application window, once it exists and before it has a
+  // title; without one, no copy of the program is ever found.
+  using WindowsFactory = std::function<std::unique_ptr<Windows>(WId applicationWindow)>;
+
+  explicit QtPlatform(QtApplication& app, const WindowsFactory& makeWindows = {});
   ~QtPlatform();
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
@@ -38,7 +39,6 @@ class QtPlatform {
  private:
   QtApplication& app_;
   QtApplicationObject appObject_;
-  QtMessageWindows messageWindows_;
   QtNotificationArea notificationArea_;
   QtTimerFactory timers_;
   QtMessageBoxes boxes_;

@@ -1,11 +1,9 @@
 #pragma once
-// The client message by which one copy of the program asks another to show its windows.
+// The client message by which one copy of the program asks another to come forward.
 
 namespace quillop::platform {
 
-// The message's type (an atom of this name). Its first data item is the ShowWindow command
-// that asked for the activation, or kActivateForeground.
+// The message's type (an atom of this name); its data is not looked at.
 inline constexpr const char* kActivateMessageName = "_QUILLOP_ACTIVATE";
-inline constexpr int kActivateForeground = 0;
 
 }  // namespace quillop::platform

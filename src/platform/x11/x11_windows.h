@@ -1,17 +1,19 @@
 #pragma once
-// The top-level windows of every program on the X display, on a connection of our own.
+// The copies of this program on the X display, found and activated on a connection of our
+// own.
 //
-// Top-level windows are the children of the root that carry a WM_CLASS, mapped or not (a
-// reparenting window manager's frames carry none and are skipped). A window's class name is
-// the class part of WM_CLASS, its text _NET_WM_NAME, else WM_NAME, both as the bytes they hold.
-// Showing or bringing forward a window of another program asks the window manager to activate
-// it and sends the window's owner our activation message (see activation_filter.h), so another
-// copy of this program can show its own windows even without a window manager. What the
-// program has just set on its own windows through Qt is seen at once.
+// Candidates are the children of the root that carry a WM_CLASS, mapped or not (a reparenting
+// window manager's frames carry none and are skipped). A window's class name is the class part
+// of WM_CLASS, its title _NET_WM_NAME, else WM_NAME, both as the bytes they hold. Bringing a
+// copy forward raises its window, asks the window manager to activate it and sends the copy
+// our activation message (see activation_filter.h), so it can un-minimise, show and raise its
+// own windows even without a window manager. What the program has just set on its own
+// windows through Qt is seen at once.
 
 #include <xcb/xcb.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/windows.h"
 #include "platform/x11/xcb_connection.h"
@@ -20,33 +22,30 @@ namespace quillop::platform {
 
 class X11Windows final : public Windows {
  public:
-  // Connects to the display named, or to $DISPLAY for nullptr. Without a display every call
-  // fails quietly: no windows, no text, false.
-  explicit X11Windows(const char* displayName = nullptr);
+  // applicationWindow: this copy's application window, whose class name and title the copies
+  // share. Connects to the display named, or to $DISPLAY for nullptr. Without a display no
+  // copy is found and nothing is brought forward.
+  explicit X11Windows(WindowId applicationWindow, const char* displayName = nullptr);
 
   bool Connected() const { return connection_.Ok(); }
 
-  void EnumWindows(const std::function<bool(WindowHandle)>& visit) override;
-  int GetClassName(WindowHandle window, char* buffer, int size) override;
-  int GetWindowText(WindowHandle window, char* buffer, int size) override;
-  // The popups of another program are unknown here: the window itself.
-  WindowHandle GetLastActivePopup(WindowHandle window) override;
-  bool BringWindowToTop(WindowHandle window) override;
-  // In the iconic state by WM_STATE, or hidden by _NET_WM_STATE.
-  bool IsIconic(WindowHandle window) override;
-  // SW_RESTORE, SW_SHOWNORMAL and SW_SHOWDEFAULT activate the window; other commands are not
-  // offered for windows of other programs and return false.
-  bool ShowWindow(WindowHandle window, int command) override;
-  bool SetForegroundWindow(WindowHandle window) override;
+  std::vector<ProgramCopy> ProgramCopies() override;
+  void BringForward(WindowId window) override;
 
  private:
-  bool Activate(xcb_window_t window, int command);
+  struct Names {
+    std::string className;
+    std::string title;
+  };
+  // Root children with a WM_CLASS, topmost first.
+  std::vector<xcb_window_t> TopLevelWindows();
+  Names NamesOf(xcb_window_t window);
+  void Raise(xcb_window_t window);
+  void Activate(xcb_window_t window);
 
   xcb::Connection connection_;
-  xcb_atom_t wmState_ = XCB_ATOM_NONE;
+  xcb_window_t applicationWindow_ = XCB_WINDOW_NONE;
   xcb_atom_t netWmName_ = XCB_ATOM_NONE;
-  xcb_atom_t netWmState_ = XCB_ATOM_NONE;
-  xcb_atom_t netWmStateHidden_ = XCB_ATOM_NONE;
   xcb_atom_t netActiveWindow_ = XCB_ATOM_NONE;
   xcb_atom_t activate_ = XCB_ATOM_NONE;
 };
