@@ -52,8 +52,6 @@ class Workspace {
   Workspace& operator=(const Workspace&) = delete;
 
   std::string TagFile() const { return (dir_ / "tags.txt").string(); }
-  std::string ProgramFile() const { return (dir_ / "quillop").string(); }
-  std::string IniFile() const { return (dir_ / "quillop.ini").string(); }
 
  private:
   std::filesystem::path dir_;
@@ -66,9 +64,8 @@ void BM_RefreshInMainWindow(benchmark::State& state) {
   platform::Platform& platform = qtPlatform->Get();
   ProgramSettings settings;
   settings.Tagfile = workspace->TagFile();
-  settings.IniFileName = workspace->IniFile();  // the tray window saves there at its end
-  TTrayForm tray(settings, platform, QIcon());
-  TMainForm form(settings, platform, tray, workspace->ProgramFile());
+  TTrayForm tray(platform, QIcon());
+  TMainForm form(settings, platform, tray);
   form.Timer1().SetEnabled(false);
   form.PageControl1->setCurrentWidget(form.TabSheet4);
   form.ShowMainWindow();

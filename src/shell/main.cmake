@@ -10,6 +10,8 @@ add_library(quillop_shell STATIC
   main_form_outputs.cpp
   main_form_style.cpp
   main_form_style.h
+  program_windows.cpp
+  program_windows.h
   qt_popup_menu.cpp
   qt_popup_menu.h
   tray_form.cpp

@@ -57,13 +57,11 @@ void ShowFileName(QLineEdit& box, const std::string& name) {
 
 }  // namespace
 
-TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm,
-                     std::string programFile)
+TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm)
     : PrevInst(platform),
       settings_(settings),
       platform_(platform),
       trayForm_(trayForm),
-      programFile_(std::move(programFile)),
       engine_(platform.clock) {
   setObjectName(QStringLiteral("MainForm"));
   PrevInst.AllowedInst = 1;
@@ -79,11 +77,9 @@ TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform, TT
   timer2_->SetOnTimer([this] { Run(&TMainForm::Timer2Timer); });
 
   trayForm_.SetMainForm(this);
-  KeepPosition();
 }
 
 TMainForm::~TMainForm() {
-  KeepPosition();
   trayForm_.SetMainForm(nullptr);
   // The timers go before the widgets their handlers touch.
   timer1_.reset();
@@ -143,7 +139,6 @@ void TMainForm::FormCreate() {
   Label9->setText(version);
   Mailit->SetMailSubject(kVersionText);
 
-  LoadSettings(settings_, programFile_);
   ShowFileName(*DestinationFilenameBox, settings_.Destination);
   ShowFileName(*SourceFilenameBox, settings_.Source);
   platform::Font memoFont;

@@ -51,9 +51,8 @@ inline constexpr const char* kTotalTaglines = "Total taglines:";
 
 class TMainForm final : public QWidget {
  public:
-  // trayForm must outlive this window; programFile locates the settings file.
-  TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm,
-            std::string programFile);
+  // settings: already loaded. trayForm must outlive this window.
+  TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm);
   ~TMainForm() override;
 
   // The start-up steps; the creator runs it once, after any window preparation that must
@@ -171,7 +170,6 @@ class TMainForm final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -183,7 +181,6 @@ class TMainForm final : public QWidget {
   void BuildResultPage();
   void ConnectHandlers();
   void Run(void (TMainForm::*handler)());
-  void KeepPosition();
   void CentreOnScreen();
   void ApplyMemoFont(const platform::Font& font);
   platform::FileDialogRequest OpenRequestFor(const std::string& current) const;
@@ -207,7 +204,6 @@ class TMainForm final : public QWidget {
   ProgramSettings& settings_;
   platform::Platform& platform_;
   TTrayForm& trayForm_;
-  std::string programFile_;
   TaglineEngine engine_;
   TaglineListModel* taglineModel_ = nullptr;
   std::unique_ptr<platform::Timer> timer1_;

@@ -187,11 +187,4 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   hide();
 }
 
-void TMainForm::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  KeepPosition();
-}
-
-void TMainForm::KeepPosition() { trayForm_.MainWindowPosition = {x(), y()}; }
-
 }  // namespace quillop

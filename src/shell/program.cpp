@@ -1,6 +1,5 @@
-// The program: the application object, the three windows in their order, the message loop,
-// and the shut-down that destroys the windows in reverse order (the tray window saves the
-// settings as it goes).
+// The program: the application object, the settings loaded before any window exists, the
+// three windows, the message loop, and the end that saves the settings as the windows go.
 
 #include <QIcon>
 #include <QString>
@@ -14,9 +13,9 @@
 #include "platform/x11/window_class.h"
 #include "platform/x11/x11_windows.h"
 #include "settings/program_settings.h"
-#include "shell/edit_form.h"
 #include "shell/main_form.h"
 #include "shell/program_arguments.h"
+#include "shell/program_windows.h"
 #include "shell/tray_form.h"
 #include "version/version_text.h"
 
@@ -83,31 +82,17 @@ int main(int argc, char** argv) {
   platform::Platform& platform = qt.Get();
   platform.app.SetTitle("Quillop");
   ProgramSettings settings;
-  const QIcon icon = ProgramIcon();
+  LoadSettings(settings, ProgramFileName());
 
-  auto trayForm = std::make_unique<TTrayForm>(settings, platform,
-                                              QIcon(QStringLiteral(":/quillop/icon-32.png")));
-  trayForm->setWindowIcon(icon);
-  platform::Dispatch(platform.app, [&] { trayForm->FormCreate(); });
-
-  auto mainForm = std::make_unique<TMainForm>(settings, platform, *trayForm, ProgramFileName());
-  mainForm->setWindowIcon(icon);
-  platform::Dispatch(platform.app, [&] { mainForm->FormCreate(); });
-
-  auto editForm = std::make_unique<TEditForm>(settings, platform, mainForm.get(),
-                                              [&] { mainForm->ReadTaglines(); });
-  editForm->setWindowIcon(icon);
-  mainForm->SetEditForm(editForm.get());
-
+  ProgramWindows windows(settings, platform, QIcon(QStringLiteral(":/quillop/icon-32.png")),
+                         ProgramIcon());
   platform::ActivationFilter activation(
-      [&] { ComeForward(qt.App().LastActiveWindow(), *trayForm, *mainForm); });
+      [&] { ComeForward(qt.App().LastActiveWindow(), windows.Tray(), windows.Main()); });
   app.installNativeEventFilter(&activation);
 
   platform::QtApplication::exec();
 
   app.removeNativeEventFilter(&activation);
-  editForm.reset();
-  mainForm.reset();
-  trayForm.reset();
+  windows.End();
   return 0;
 }

@@ -8,8 +8,8 @@
 
 namespace quillop {
 
-TTrayForm::TTrayForm(ProgramSettings& settings, platform::Platform& platform, const QIcon& icon)
-    : settings_(settings), platform_(platform), TrayIcon1(platform) {
+TTrayForm::TTrayForm(platform::Platform& platform, const QIcon& icon)
+    : platform_(platform), TrayIcon1(platform) {
   setObjectName(QStringLiteral("TrayForm"));
   setWindowTitle(QStringLiteral("TrayForm"));
   setFont(DesignFont());
@@ -27,8 +27,6 @@ TTrayForm::TTrayForm(ProgramSettings& settings, platform::Platform& platform, co
   TrayIcon1.OnDblClick = [this](TTrayIcon&) { Run(&TTrayForm::TrayIcon1DblClick); };
   TrayIcon1.PopupMenu = &popupAdaptor_;
 }
-
-TTrayForm::~TTrayForm() { FormDestroy(); }
 
 void TTrayForm::BuildMenu() {
   RichtclickPopupMenu.setObjectName(QStringLiteral("RichtclickPopupMenu"));
@@ -65,13 +63,6 @@ void TTrayForm::FormCreate() {
   // Off every screen and hidden: the window is never seen.
   move(-5000, y());
   hide();
-}
-
-void TTrayForm::FormDestroy() {
-  // A failed write is shown by the default error handler; the program still ends normally.
-  platform::Dispatch(platform_.app, [this] {
-    SaveSettings(settings_, MainWindowPosition.X, MainWindowPosition.Y);
-  });
 }
 
 void TTrayForm::Quillop1Click() {

@@ -1,14 +1,11 @@
 #pragma once
-// The tray window: never seen, it owns the notification-area icon and its popup menu, and
-// saves the settings when it is destroyed at the end of the program.
+// The tray window: never seen, it owns the notification-area icon and its popup menu.
 
 #include <QMenu>
 #include <QWidget>
 
 #include "components/TrayIcon.h"
 #include "platform/platform.h"
-#include "platform/point.h"
-#include "settings/program_settings.h"
 #include "shell/qt_popup_menu.h"
 
 class QAction;
@@ -20,12 +17,9 @@ class TMainForm;
 class TTrayForm final : public QWidget {
  public:
   // The icon goes into the tray here, as the window's components load; icon may be empty.
-  TTrayForm(ProgramSettings& settings, platform::Platform& platform, const QIcon& icon);
-  // Saves the settings with the main window's last position; the icon leaves the tray after.
-  ~TTrayForm() override;
+  TTrayForm(platform::Platform& platform, const QIcon& icon);
 
   void FormCreate();
-  void FormDestroy();
 
   void Quillop1Click();
   void Quillopmanual1Click();
@@ -36,8 +30,6 @@ class TTrayForm final : public QWidget {
 
   // The main window registers itself while it lives.
   void SetMainForm(TMainForm* mainForm) { mainForm_ = mainForm; }
-  // The main window's last left and top edges, kept by it for the save at exit.
-  platform::Point MainWindowPosition;
 
   // The menu is declared before the icon, so the icon is destroyed first.
   QMenu RichtclickPopupMenu;
@@ -53,7 +45,6 @@ class TTrayForm final : public QWidget {
   void BuildMenu();
   void Run(void (TTrayForm::*handler)());
 
-  ProgramSettings& settings_;
   platform::Platform& platform_;
   TMainForm* mainForm_ = nullptr;
   QtPopupMenu popupAdaptor_{RichtclickPopupMenu};

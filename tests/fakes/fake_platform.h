@@ -49,12 +49,14 @@ class FakeApplication final : public Application {
   void HandleException(const std::exception& error) override {
     errors.push_back(std::string(error.what()) + ".");
     log_.Add("error box: " + errors.back());
+    if (onErrorBox) onErrorBox();
   }
   void BringToFront() override { log_.Add("bring to front"); }
 
   int terminateRequests = 0;
   std::vector<std::string> errors;  // texts the error box showed
   std::function<void()> onProcessMessages;
+  std::function<void()> onErrorBox;  // runs while the error box is open
 
  private:
   EventLog& log_;

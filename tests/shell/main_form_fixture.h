@@ -20,6 +20,7 @@
 #include "fakes/fake_platform.h"
 #include "shell/edit_form.h"
 #include "shell/main_form.h"
+#include "shell/program_windows.h"
 #include "shell/tray_form.h"
 
 namespace quillop::testing {
@@ -70,23 +71,23 @@ class ShellTest : public ::testing::Test {
     WriteIni(options);
   }
 
-  // The windows in program order; the main window's start-up runs as the program runs it.
+  // The settings loaded from the scratch folder's settings file, then the windows in program
+  // order; the main window's start-up runs as the program runs it.
   void CreateWindows(bool runFormCreate = true) {
-    tray = std::make_unique<TTrayForm>(settings, fake.platform, QIcon());
-    tray->FormCreate();
-    form = std::make_unique<TMainForm>(settings, fake.platform, *tray, Path("quillop"));
-    if (runFormCreate) {
-      platform::Dispatch(fake.app, [this] { form->FormCreate(); });
-    }
-    edit = std::make_unique<TEditForm>(settings, fake.platform, form.get(),
-                                       [this] { form->ReadTaglines(); });
-    form->SetEditForm(edit.get());
+    LoadSettings(settings, Path("quillop"));
+    windows = std::make_unique<ProgramWindows>(
+        settings, fake.platform, QIcon(), QIcon(),
+        runFormCreate ? ProgramWindows::StartUp::kRun : ProgramWindows::StartUp::kSkip);
+    tray = &windows->Tray();
+    form = &windows->Main();
+    edit = &windows->Editor();
   }
-  // In the reverse order of their creation, as the program ends.
+  // In the reverse order of their creation, saving the settings, as the program ends.
   void DestroyWindows() {
-    edit.reset();
-    form.reset();
-    tray.reset();
+    tray = nullptr;
+    form = nullptr;
+    edit = nullptr;
+    windows.reset();
   }
 
   fakes::FakeTimer& Timer1() const { return static_cast<fakes::FakeTimer&>(form->Timer1()); }
@@ -125,9 +126,10 @@ class ShellTest : public ::testing::Test {
 
   fakes::FakePlatform fake;
   ProgramSettings settings;
-  std::unique_ptr<TTrayForm> tray;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TEditForm> edit;
+  std::unique_ptr<ProgramWindows> windows;
+  TTrayForm* tray = nullptr;
+  TMainForm* form = nullptr;
+  TEditForm* edit = nullptr;
 
  private:
   QTemporaryDir dir_;

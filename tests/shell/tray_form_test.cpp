@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "main_form_fixture.h"
@@ -55,7 +56,7 @@ TEST_F(TrayFormTest, TrayWindowStaysOutOfViewAndItsIconIsInTheTray) {
 TEST_F(TrayFormTest, PictureIsLoadedAfterTheIconIsAddedAndSentWithTheRefresh) {
   QPixmap picture(32, 32);
   picture.fill(Qt::darkBlue);
-  TTrayForm trayForm(settings, fake.platform, QIcon(picture));
+  TTrayForm trayForm(fake.platform, QIcon(picture));
 
   const auto adds = Calls(Op::Show);
   ASSERT_EQ(adds.size(), 1u);
@@ -129,11 +130,11 @@ TEST_F(TrayFormTest, MenuCommandsActOnTheMainWindow) {
     StartMinimized(c.tagfileSet ? std::vector<std::string>{"Tagfile=" + Path("tags.txt")}
                                 : std::vector<std::string>{});
     form->ClearTaglineList();
-    form->PageControl1->setCurrentWidget(form.get()->*c.tabBefore);
+    form->PageControl1->setCurrentWidget(form->*c.tabBefore);
 
     c.item(*tray)->trigger();
 
-    EXPECT_EQ(form->PageControl1->currentWidget(), form.get()->*c.tabAfter);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->*c.tabAfter);
     EXPECT_EQ(form->isVisible(), c.shown);
     EXPECT_EQ(fake.app.terminateRequests, c.terminates);
     EXPECT_EQ(form->ListBoxManual->model()->rowCount(), c.tagfileSet ? 2 : 0);
@@ -184,53 +185,55 @@ TEST_F(TrayFormTest, RightClickPopsTheMenuUpWhereItWasRequested) {
   EXPECT_EQ(fake.app.terminateRequests, 1) << "the chosen item ran before the popup returned";
 }
 
-TEST_F(TrayFormTest, DestructionSavesTheSettingsWithTheMainWindowsLastPosition) {
+TEST_F(TrayFormTest, TheEndSavesTheSettingsWithTheMainWindowsLastPosition) {
   StartMinimized({"Time=15"});
   form->move(123, 45);
   settings.Time = 30;
-  edit.reset();
-  form.reset();  // the main window goes before the tray window and keeps its last position
-  EXPECT_EQ(tray->MainWindowPosition.X, 123);
-  EXPECT_EQ(tray->MainWindowPosition.Y, 45);
-  const std::size_t notifications = fake.notificationArea.calls.size();
 
-  tray.reset();
+  DestroyWindows();
 
   const std::string ini = ReadFile("quillop.ini");
   EXPECT_NE(ini.find("XPos=123"), std::string::npos) << ini;
   EXPECT_NE(ini.find("YPos=45"), std::string::npos) << ini;
   EXPECT_NE(ini.find("Time=30"), std::string::npos) << ini;
-  ASSERT_EQ(fake.notificationArea.calls.size(), notifications + 1);
+  ASSERT_FALSE(fake.notificationArea.calls.empty());
   EXPECT_EQ(fake.notificationArea.calls.back().op, Op::Hide) << "the icon leaves last";
   EXPECT_TRUE(fake.app.errors.empty());
 }
 
-TEST_F(TrayFormTest, MenuAndIconDoNothingOnceTheMainWindowIsGone) {
-  // While the end's error box is open the icon still answers; the main window is gone then.
-  StartMinimized();
-  edit.reset();
-  form.reset();
-  for (QAction* item : {tray->Quillop1, tray->Quillopmanual1, tray->Restore1, tray->Settings1}) {
-    SCOPED_TRACE(item->objectName().toStdString());
-    item->trigger();
-  }
-  emit fake.notificationArea.doubleClicked();
-  EXPECT_EQ(fake.app.terminateRequests, 0);
-  EXPECT_TRUE(fake.app.errors.empty());
-  tray->Exit1->trigger();
-  EXPECT_EQ(fake.app.terminateRequests, 1);
-}
-
-TEST_F(TrayFormTest, FailedSaveIsShownAndTheEndGoesOn) {
+TEST_F(TrayFormTest, FailedSaveIsShownWhileTheIconIsStillThereAndTheEndGoesOn) {
   StartMinimized();
   settings.IniFileName = Path("missing/quillop.ini");
+  const std::string error = "error box: Unable to write to " + Path("missing/quillop.ini") + ".";
+  // While the end's error box is open the icon still answers; the main window is gone then.
+  bool mainWindowGone = false;
+  TTrayForm* const trayWindow = tray;
+  fake.app.onErrorBox = [&] {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    mainWindowGone = std::none_of(windows.begin(), windows.end(), [](const QWidget* w) {
+      return w->objectName() == QLatin1String("MainForm");
+    });
+    for (QAction* item : {trayWindow->Quillop1, trayWindow->Quillopmanual1, trayWindow->Restore1,
+                          trayWindow->Settings1}) {
+      SCOPED_TRACE(item->objectName().toStdString());
+      item->trigger();
+    }
+    emit fake.notificationArea.doubleClicked();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fake.app.terminateRequests, 0);
+    trayWindow->Exit1->trigger();
+    EXPECT_EQ(fake.app.terminateRequests, 1);
+  };
 
   DestroyWindows();
 
+  EXPECT_TRUE(mainWindowGone);
   EXPECT_EQ(fake.app.errors,
             std::vector<std::string>{"Unable to write to " + Path("missing/quillop.ini") + "."});
-  ASSERT_FALSE(fake.notificationArea.calls.empty());
-  EXPECT_EQ(fake.notificationArea.calls.back().op, Op::Hide);
+  const std::vector<std::string> order = EventsStartingWith({"error box", "tray hide"});
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], error);
+  EXPECT_EQ(order[1].rfind("tray hide", 0), 0u) << "the icon leaves after the box";
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "shell/program_windows.h"
+
+#include "shell/edit_form.h"
+#include "shell/main_form.h"
+#include "shell/tray_form.h"
+
+namespace quillop {
+
+ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& platform,
+                               const QIcon& trayIcon, const QIcon& windowIcon, StartUp startUp)
+    : settings_(settings), platform_(platform) {
+  tray_ = std::make_unique<TTrayForm>(platform, trayIcon);
+  tray_->setWindowIcon(windowIcon);
+  platform::Dispatch(platform.app, [this] { tray_->FormCreate(); });
+
+  main_ = std::make_unique<TMainForm>(settings, platform, *tray_);
+  main_->setWindowIcon(windowIcon);
+  if (startUp == StartUp::kRun) platform::Dispatch(platform.app, [this] { main_->FormCreate(); });
+
+  editor_ = std::make_unique<TEditForm>(settings, platform, main_.get(),
+                                        [this] { main_->ReadTaglines(); });
+  editor_->setWindowIcon(windowIcon);
+  main_->SetEditForm(editor_.get());
+}
+
+ProgramWindows::~ProgramWindows() { End(); }
+
+void ProgramWindows::End() {
+  if (!tray_) return;
+  editor_.reset();
+  const QPoint position = main_->pos();
+  main_.reset();
+  platform::Dispatch(platform_.app, [&] { SaveSettings(settings_, position.x(), position.y()); });
+  tray_.reset();
+}
+
+}  // namespace quillop

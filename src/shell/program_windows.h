@@ -1,0 +1,51 @@
+#pragma once
+// The program's three windows in the order they come into being (tray window, main window,
+// editor) and the end that takes them down in reverse order. The settings belong to the caller,
+// who loads them before the windows exist; the end saves them once the main window is gone and
+// before the tray window goes, so the icon still answers while a failed save is being shown.
+
+#include <QIcon>
+#include <QPoint>
+#include <memory>
+
+#include "platform/platform.h"
+#include "settings/program_settings.h"
+
+namespace quillop {
+
+class TEditForm;
+class TMainForm;
+class TTrayForm;
+
+class ProgramWindows {
+ public:
+  // kSkip leaves out the main window's start-up steps, for looking at the windows as designed.
+  enum class StartUp { kRun, kSkip };
+
+  // settings: already loaded; it and platform outlive this object. Errors raised by the
+  // windows' creation steps go to the default error handler, and creation goes on.
+  ProgramWindows(ProgramSettings& settings, platform::Platform& platform, const QIcon& trayIcon,
+                 const QIcon& windowIcon, StartUp startUp = StartUp::kRun);
+  ProgramWindows(const ProgramWindows&) = delete;
+  ProgramWindows& operator=(const ProgramWindows&) = delete;
+  // End(), when it has not run yet.
+  ~ProgramWindows();
+
+  TTrayForm& Tray() { return *tray_; }
+  TMainForm& Main() { return *main_; }
+  TEditForm& Editor() { return *editor_; }
+
+  // The editor goes, then the main window; the settings are saved with the main window's last
+  // position (a failed save is shown by the default error handler, and the end goes on); the
+  // tray window goes last, taking the icon out of the tray. Runs once.
+  void End();
+
+ private:
+  ProgramSettings& settings_;
+  platform::Platform& platform_;
+  std::unique_ptr<TTrayForm> tray_;
+  std::unique_ptr<TMainForm> main_;
+  std::unique_ptr<TEditForm> editor_;
+};
+
+}  // namespace quillop
