@@ -1,4 +1,4 @@
-// Refresh (Button10Click → ReadTaglines) of a 40000-line tagline file in the real main window
+// Refresh (the Refresh button: ReadTaglines) of a 40000-line tagline file in the main window
 // on the offscreen platform: the list filled with its first 32000 taglines, the count label
 // and the warning set, and the window repainted. Beside it, the engine's read of the same file
 // into a list that nothing shows. Wall-clock time: the file comes from the page cache.

@@ -56,6 +56,15 @@ void ShowFileName(QLineEdit& box, const std::string& name) {
   box.setCursorPosition(0);
 }
 
+// What the Select buttons ask of their dialogs: the tagline file must exist, the source file
+// may be a new one, the destination is written.
+constexpr platform::FileDialogOptions kTagfileOptions{
+    .HideReadOnly = true, .PathMustExist = true, .FileMustExist = true, .NoNetworkButton = true};
+constexpr platform::FileDialogOptions kSourceOptions{
+    .HideReadOnly = true, .PathMustExist = true, .CreatePrompt = true, .NoNetworkButton = true};
+constexpr platform::FileDialogOptions kDestinationOptions{
+    .ReadOnly = true, .HideReadOnly = true, .PathMustExist = true, .NoNetworkButton = true};
+
 }  // namespace
 
 TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm)
@@ -233,35 +242,16 @@ bool TMainForm::ChooseFile(std::string& name, QLineEdit& box,
 }
 
 void TMainForm::onSelectTagfileClicked() {
-  // The tagline file must exist.
-  if (ChooseFile(settings_.Tagfile, *tagfileBox_,
-                 {.HideReadOnly = true,
-                  .PathMustExist = true,
-                  .FileMustExist = true,
-                  .NoNetworkButton = true},
-                 Dialog::kOpen)) {
-    ReadTaglines();
-  }
+  if (ChooseFile(settings_.Tagfile, *tagfileBox_, kTagfileOptions, Dialog::kOpen)) ReadTaglines();
   if (!settings_.Tagfile.empty()) CheckNumberOfTags();
 }
 
 void TMainForm::onSelectSourceClicked() {
-  // The source file may be a new one.
-  if (ChooseFile(settings_.Source, *sourceBox_,
-                 {.HideReadOnly = true,
-                  .PathMustExist = true,
-                  .CreatePrompt = true,
-                  .NoNetworkButton = true},
-                 Dialog::kOpen)) {
-    ReadSourcefile();
-  }
+  if (ChooseFile(settings_.Source, *sourceBox_, kSourceOptions, Dialog::kOpen)) ReadSourcefile();
 }
 
 void TMainForm::onSelectDestinationClicked() {
-  ChooseFile(
-      settings_.Destination, *destinationBox_,
-      {.ReadOnly = true, .HideReadOnly = true, .PathMustExist = true, .NoNetworkButton = true},
-      Dialog::kSave);
+  ChooseFile(settings_.Destination, *destinationBox_, kDestinationOptions, Dialog::kSave);
 }
 
 void TMainForm::onFontClicked() {
