@@ -1,4 +1,4 @@
-// Refresh (Button10Click → ReadTaglines) of a 40000-line tagline file in the real main window
+// Refresh (the Refresh button: ReadTaglines) of a 40000-line tagline file in the main window
 // on the offscreen platform: the list filled with its first 32000 taglines, the count label
 // and the warning set, and the window repainted. Beside it, the engine's read of the same file
 // into a list that nothing shows. Wall-clock time: the file comes from the page cache.
@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QTabWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,19 +65,26 @@ void BM_RefreshInMainWindow(benchmark::State& state) {
   settings.Tagfile = workspace->TagFile();
   TTrayForm tray(platform, QIcon());
   TMainForm form(settings, platform, tray);
-  form.Timer1().SetEnabled(false);
-  form.PageControl1->setCurrentWidget(form.TabSheet4);
+  form.SwitchTimer().SetEnabled(false);
+  form.ShowPage(TMainForm::Page::kTaglines);
   form.ShowMainWindow();
   QCoreApplication::processEvents();
+  auto* refresh = form.findChild<QPushButton*>(QStringLiteral("Button10"));
+  auto* list = form.findChild<QListView*>(QStringLiteral("ListBoxManual"));
+  auto* count = form.findChild<QLabel*>(QStringLiteral("NumberOfTagsLabel"));
+  auto* warning = form.findChild<QLabel*>(QStringLiteral("Warning32000"));
+  if (!refresh || !list || !count || !warning) {
+    state.SkipWithError("a control of the main window is missing");
+    return;
+  }
 
   for (auto _ : state) {
-    form.Button10->click();
+    refresh->click();
     QCoreApplication::processEvents();  // layout and paint of the refilled list
   }
 
-  if (form.ListBoxManual->model()->rowCount() != kTaglineListCap ||
-      form.NumberOfTagsLabel->text() != QStringLiteral("Total taglines:32000") ||
-      !form.Warning32000->isVisible()) {
+  if (list->model()->rowCount() != kTaglineListCap ||
+      count->text() != QStringLiteral("Total taglines:32000") || !warning->isVisible()) {
     state.SkipWithError("the refresh did not fill the window");
   }
 }

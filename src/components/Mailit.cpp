@@ -4,9 +4,9 @@
 #include <QFont>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QStringList>
 #include <QToolTip>
 
+#include "platform/qt/font_families.h"
 #include "platform/qt/text_codec.h"
 
 namespace quillop {
@@ -28,8 +28,7 @@ TMailit::TMailit(platform::Platform& platform, platform::CursorTable& cursors, Q
   // Addresses are shown as they are, never read as markup.
   setTextFormat(Qt::PlainText);
   QFont labelFont = font();
-  labelFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-  labelFont.setStyleHint(QFont::SansSerif);
+  platform::SetSansFace(labelFont, QLatin1String(platform::kLinkFace));
   setFont(labelFont);
   SetFontColor(clBlack);
   handCursor_ = cursors_.LoadCursor(kHandCursorResource);

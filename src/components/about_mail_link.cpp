@@ -1,9 +1,9 @@
 #include "components/about_mail_link.h"
 
 #include <QFont>
-#include <QStringList>
 
 #include "components/about_texts.h"
+#include "platform/qt/font_families.h"
 
 namespace quillop {
 
@@ -19,8 +19,7 @@ void ConfigureAboutMailLink(TMailit& link) {
   link.SetColorEnter(clBlue);
   link.SetMailHint(kAboutMailHint);
   QFont font;
-  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-  font.setStyleHint(QFont::SansSerif);
+  platform::SetSansFace(font, QLatin1String(platform::kLinkFace));
   font.setPixelSize(11);
   link.setFont(font);
   link.SetFontColor(clNavy);

@@ -10,12 +10,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStringList>
 #include <QTextDocument>
 #include <utility>
 
 #include "engine/text_file.h"
-#include "platform/x11/keep_off_taskbar.h"
+#include "platform/qt/font_families.h"
+#include "shell/off_taskbar.h"
 
 namespace quillop {
 namespace {
@@ -37,9 +37,7 @@ class TopLineBevel final : public QFrame {
 
 QFont EditorFont() {
   QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Arial"), QStringLiteral("sans-serif")});
-  font.setStyleHint(QFont::SansSerif);
+  platform::SetSansFace(font, QLatin1String(platform::kDesignFace));
   font.setPixelSize(11);
   return font;
 }
@@ -57,18 +55,8 @@ TEditForm::TEditForm(ProgramSettings& settings, platform::Platform& platform, QW
   setWindowTitle(QString::fromLatin1(kEditorCaption));
   setFont(EditorFont());
 
-  MainMenu1 = menuBar();
-  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  File1 = MainMenu1->addMenu(QStringLiteral("&File"));
-  File1->setObjectName(QStringLiteral("File1"));
-  Save1 = File1->addAction(QStringLiteral("&Save"));
-  Save1->setObjectName(QStringLiteral("Save1"));
-  N1 = File1->addSeparator();
-  N1->setObjectName(QStringLiteral("N1"));
-  Exit1 = File1->addAction(QStringLiteral("E&xit"));
-  Exit1->setObjectName(QStringLiteral("Exit1"));
-  connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
-  connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+  BuildMenu();
+  new OffTaskbar(*this);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
@@ -76,17 +64,31 @@ TEditForm::TEditForm(ProgramSettings& settings, platform::Platform& platform, QW
   setCentralWidget(client);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  Bevel1 = new TopLineBevel(client);
-  Bevel1->setObjectName(QStringLiteral("Bevel1"));
-  Bevel1->setGeometry(4, 0, 645, 9);
+  auto* bevel = new TopLineBevel(client);
+  bevel->setObjectName(QStringLiteral("Bevel1"));
+  bevel->setGeometry(4, 0, 645, 9);
 
-  MemoField = new QPlainTextEdit(client);
-  MemoField->setObjectName(QStringLiteral("MemoField"));
-  MemoField->setGeometry(7, 8, 639, 411);
-  MemoField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  MemoField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  MemoField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  MemoField->setFocus();
+  memo_ = new QPlainTextEdit(client);
+  memo_->setObjectName(QStringLiteral("MemoField"));
+  memo_->setGeometry(7, 8, 639, 411);
+  memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo_->setFocus();
+}
+
+void TEditForm::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("File1"));
+  QAction* save = file->addAction(QStringLiteral("&Save"));
+  save->setObjectName(QStringLiteral("Save1"));
+  file->addSeparator()->setObjectName(QStringLiteral("N1"));
+  QAction* exit = file->addAction(QStringLiteral("E&xit"));
+  exit->setObjectName(QStringLiteral("Exit1"));
+  connect(save, &QAction::triggered, this, [this] { onSaveChosen(); });
+  connect(exit, &QAction::triggered, this, [this] { onExitChosen(); });
 }
 
 void TEditForm::Open() {
@@ -97,26 +99,21 @@ void TEditForm::Open() {
   });
 }
 
-void TEditForm::Save1Click() {
+void TEditForm::onSaveChosen() {
   platform::Dispatch(platform_.app, [this] {
     if (platform_.boxes.ConfirmationBox(kConfirmSaveTaglines)) SaveMemo();
   });
 }
 
-void TEditForm::Exit1Click() {
+void TEditForm::onExitChosen() {
   platform::Dispatch(platform_.app, [this] {
     if (platform_.boxes.ConfirmationBox(kConfirmSaveTaglines)) SaveMemo();
     mainWindow_->setEnabled(true);
-    MemoField->clear();
+    memo_->clear();
     ForgetLoadedText();
     readTaglines_();
     hide();
   });
-}
-
-void TEditForm::setVisible(bool visible) {
-  if (visible && !isVisible()) platform::KeepOffTaskbar(*this);
-  QMainWindow::setVisible(visible);
 }
 
 void TEditForm::showEvent(QShowEvent* event) {
@@ -132,14 +129,14 @@ void TEditForm::showEvent(QShowEvent* event) {
 void TEditForm::closeEvent(QCloseEvent* event) {
   event->ignore();
   // Closing a window that is not shown changes nothing; no question for it.
-  if (isVisible()) Exit1Click();
+  if (isVisible()) onExitChosen();
 }
 
 void TEditForm::LoadMemo() {
   platform::ShownText loaded(LoadTextNormalized(settings_.Tagfile));
   QString shown = loaded.Text();
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  MemoField->setPlainText(shown);
+  memo_->setPlainText(shown);
   loaded_ = std::move(loaded);
   loadedRaw_ = RawMemoText();
 }
@@ -160,7 +157,7 @@ std::string TEditForm::MemoBytes() const {
 
 // The memo's text without the plain-text conversions (which turn a no-break space into a
 // space); lines are separated by the paragraph separator.
-QString TEditForm::RawMemoText() const { return MemoField->document()->toRawText(); }
+QString TEditForm::RawMemoText() const { return memo_->document()->toRawText(); }
 
 void TEditForm::ForgetLoadedText() {
   loaded_ = platform::ShownText();

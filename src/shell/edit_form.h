@@ -1,7 +1,8 @@
 #pragma once
 // The tagline editor: the whole tagline file as one plain text, saved back on request. While
 // it is open the main window is disabled; leaving it offers to save, enables the main window
-// again and rebuilds the main window's tagline list from the file.
+// again and rebuilds the main window's tagline list from the file. Its controls are its own;
+// each carries its design name as objectName.
 
 #include <QMainWindow>
 #include <QString>
@@ -11,11 +12,7 @@
 #include "platform/qt/text_codec.h"
 #include "settings/program_settings.h"
 
-class QAction;
 class QCloseEvent;
-class QFrame;
-class QMenu;
-class QMenuBar;
 class QPlainTextEdit;
 class QShowEvent;
 
@@ -36,23 +33,6 @@ class TEditForm final : public QMainWindow {
   // The main window's "Edit" button: show the editor, load the tagline file, disable the
   // main window. A file that cannot be loaded stops it before the main window is disabled.
   void Open();
-  // Offers to save the memo to the tagline file; the editor stays open.
-  void Save1Click();
-  // Offers to save, then enables the main window, clears the memo, rebuilds the main
-  // window's list and hides the editor. A failed save stops it, with the editor still open.
-  void Exit1Click();
-
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* File1 = nullptr;
-  QAction* Save1 = nullptr;
-  QAction* N1 = nullptr;
-  QAction* Exit1 = nullptr;
-  QFrame* Bevel1 = nullptr;
-  QPlainTextEdit* MemoField = nullptr;
-
-  // Keeps the window off the taskbar at every show (a window manager may drop the state
-  // when the window is hidden).
-  void setVisible(bool visible) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -61,6 +41,14 @@ class TEditForm final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // File > Save: offers to save the memo to the tagline file; the editor stays open.
+  void onSaveChosen();
+  // File > Exit: offers to save, then enables the main window, clears the memo, rebuilds the
+  // main window's list and hides the editor. A failed save stops it, with the editor still
+  // open.
+  void onExitChosen();
+
+  void BuildMenu();
   void LoadMemo();
   void SaveMemo();
   // The bytes to write: the loaded bytes while the text is unchanged, else the text with
@@ -69,6 +57,7 @@ class TEditForm final : public QMainWindow {
   QString RawMemoText() const;
   void ForgetLoadedText();
 
+  QPlainTextEdit* memo_ = nullptr;
   ProgramSettings& settings_;
   platform::Platform& platform_;
   QWidget* mainWindow_;

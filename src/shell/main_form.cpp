@@ -23,6 +23,7 @@
 #include "shell/main_form_list_model.h"
 #include "shell/main_form_memo.h"
 #include "shell/main_form_style.h"
+#include "shell/off_taskbar.h"
 #include "shell/tray_form.h"
 
 namespace quillop {
@@ -55,73 +56,81 @@ void ShowFileName(QLineEdit& box, const std::string& name) {
   box.setCursorPosition(0);
 }
 
+// What the Select buttons ask of their dialogs: the tagline file must exist, the source file
+// may be a new one, the destination is written.
+constexpr platform::FileDialogOptions kTagfileOptions{
+    .HideReadOnly = true, .PathMustExist = true, .FileMustExist = true, .NoNetworkButton = true};
+constexpr platform::FileDialogOptions kSourceOptions{
+    .HideReadOnly = true, .PathMustExist = true, .CreatePrompt = true, .NoNetworkButton = true};
+constexpr platform::FileDialogOptions kDestinationOptions{
+    .ReadOnly = true, .HideReadOnly = true, .PathMustExist = true, .NoNetworkButton = true};
+
 }  // namespace
 
 TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform, TTrayForm& trayForm)
-    : PrevInst(platform),
-      settings_(settings),
+    : settings_(settings),
       platform_(platform),
       trayForm_(trayForm),
+      prevInst_(platform),
       engine_(platform.clock) {
   setObjectName(QStringLiteral("MainForm"));
-  PrevInst.AllowedInst = 1;
+  prevInst_.AllowedInst = 1;
   BuildLayout();
   ConnectHandlers();
+  new OffTaskbar(*this);
 
-  // Timer1 starts counting at its defaults (enabled, 1000 ms) while the window is created.
-  timer1_ = platform_.timers.CreateTimer();
-  timer1_->SetOnTimer([this] { Run(&TMainForm::Timer1Timer); });
-  timer2_ = platform_.timers.CreateTimer();
-  timer2_->SetEnabled(false);
-  timer2_->SetInterval(1000);
-  timer2_->SetOnTimer([this] { Run(&TMainForm::Timer2Timer); });
-
-  trayForm_.SetMainForm(this);
+  // The switch timer starts counting at its defaults (enabled, 1000 ms) while the window is
+  // created.
+  switchTimer_ = platform_.timers.CreateTimer();
+  switchTimer_->SetOnTimer([this] { Run(&TMainForm::onSwitchTimerTick); });
+  countdownTimer_ = platform_.timers.CreateTimer();
+  countdownTimer_->SetEnabled(false);
+  countdownTimer_->SetInterval(1000);
+  countdownTimer_->SetOnTimer([this] { Run(&TMainForm::onCountdownTick); });
 }
 
 TMainForm::~TMainForm() {
-  trayForm_.SetMainForm(nullptr);
   // The timers go before the widgets their handlers touch.
-  timer1_.reset();
-  timer2_.reset();
+  switchTimer_.reset();
+  countdownTimer_.reset();
 }
 
 void TMainForm::ConnectHandlers() {
   const auto onClick = [this](QAbstractButton* button, void (TMainForm::*handler)()) {
     connect(button, &QAbstractButton::clicked, this, [this, handler] { Run(handler); });
   };
-  onClick(Button4, &TMainForm::Button4Click);
-  onClick(Button5, &TMainForm::Button5Click);
-  onClick(Button1, &TMainForm::Button1Click);
-  onClick(Button2, &TMainForm::Button2Click);
-  onClick(Button3, &TMainForm::Button3Click);
-  onClick(Button6, &TMainForm::Button6Click);
-  onClick(SaveButton, &TMainForm::SaveButtonClick);
-  onClick(Button8, &TMainForm::Button8Click);
-  onClick(Button7, &TMainForm::ListBoxManualDblClick);
-  onClick(Button10, &TMainForm::Button10Click);
-  onClick(Button9, &TMainForm::Button9Click);
-  onClick(SpeedButton1, &TMainForm::SpeedButton1Click);
+  onClick(pickButton_, &TMainForm::onPickClicked);
+  onClick(exitButton_, &TMainForm::onExitClicked);
+  onClick(selectTagfileButton_, &TMainForm::onSelectTagfileClicked);
+  onClick(selectSourceButton_, &TMainForm::onSelectSourceClicked);
+  onClick(selectDestinationButton_, &TMainForm::onSelectDestinationClicked);
+  onClick(fontButton_, &TMainForm::onFontClicked);
+  onClick(saveSourceButton_, &TMainForm::onSaveSourceClicked);
+  onClick(reloadSourceButton_, &TMainForm::onReloadSourceClicked);
+  onClick(useTaglineButton_, &TMainForm::onUseTaglineRequested);
+  onClick(refreshButton_, &TMainForm::onRefreshClicked);
+  onClick(editButton_, &TMainForm::onEditClicked);
+  onClick(keepOpenButton_, &TMainForm::onKeepOpenClicked);
   // A check box's handler runs whenever its state changes, also when start-up sets it.
-  connect(StartMinimizedBox, &QCheckBox::toggled, this,
-          [this] { Run(&TMainForm::StartMinimizedBoxClick); });
-  connect(CloseAfterPickBox, &QCheckBox::toggled, this,
-          [this] { Run(&TMainForm::CloseAfterPickBoxClick); });
-  connect(OneInstanceBox, &QCheckBox::toggled, this,
-          [this] { Run(&TMainForm::OneInstanceBoxClick); });
+  connect(startMinimizedBox_, &QCheckBox::toggled, this,
+          [this] { Run(&TMainForm::onStartMinimizedToggled); });
+  connect(closeAfterPickBox_, &QCheckBox::toggled, this,
+          [this] { Run(&TMainForm::onCloseAfterPickToggled); });
+  connect(oneInstanceBox_, &QCheckBox::toggled, this,
+          [this] { Run(&TMainForm::onOneInstanceToggled); });
   // Only a choice of the user changes the time; start-up selects directly.
-  connect(SwitchTimeBox, &QComboBox::activated, this,
-          [this] { Run(&TMainForm::SwitchTimeBoxChange); });
-  connect(ListBoxManual->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { Run(&TMainForm::ListBoxManualClick); });
+  connect(switchTimeBox_, &QComboBox::activated, this,
+          [this] { Run(&TMainForm::onSwitchTimeChosen); });
+  connect(taglineList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { Run(&TMainForm::onTaglineSelected); });
   // Any left double click in the list, on an entry or not, asks for the manual pick.
-  ListBoxManual->viewport()->installEventFilter(this);
+  taglineList_->viewport()->installEventFilter(this);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ListBoxManual->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+  if (watched == taglineList_->viewport() && event->type() == QEvent::MouseButtonDblClick &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    Run(&TMainForm::ListBoxManualDblClick);
+    Run(&TMainForm::onUseTaglineRequested);
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -136,80 +145,76 @@ void TMainForm::Run(void (TMainForm::*handler)()) {
 void TMainForm::FormCreate() {
   const QString version = platform::DecodeBytes(kVersionText);
   setWindowTitle(version);
-  Label9->setText(version);
-  Mailit->SetMailSubject(kVersionText);
+  versionLabel_->setText(version);
+  mailLink_->SetMailSubject(kVersionText);
 
-  ShowFileName(*DestinationFilenameBox, settings_.Destination);
-  ShowFileName(*SourceFilenameBox, settings_.Source);
+  ShowFileName(*destinationBox_, settings_.Destination);
+  ShowFileName(*sourceBox_, settings_.Source);
   platform::Font memoFont;
   memoFont.Name = settings_.FontName;
   memoFont.Height = 0;
   memoFont.Size = settings_.FontSize;
-  SetMemoFont(SourceMemo, ToQFont(memoFont), {});
-  SetMemoFont(LastResultMemo, ToQFont(memoFont), {});
-  ShowFileName(*TagfileFilenameBox, settings_.Tagfile);
-  SwitchTimeBox->setCurrentIndex(ItemForMinutes(settings_.Time));
-  CloseAfterPickBox->setChecked(settings_.CloseAfterPick);
-  OneInstanceBox->setChecked(settings_.OneInstance);
-  StartMinimizedBox->setChecked(settings_.StartMinimized);
+  SetMemoFont(sourceMemo_, ToQFont(memoFont), {});
+  SetMemoFont(resultMemo_, ToQFont(memoFont), {});
+  ShowFileName(*tagfileBox_, settings_.Tagfile);
+  switchTimeBox_->setCurrentIndex(ItemForMinutes(settings_.Time));
+  closeAfterPickBox_->setChecked(settings_.CloseAfterPick);
+  oneInstanceBox_->setChecked(settings_.OneInstance);
+  startMinimizedBox_->setChecked(settings_.StartMinimized);
   if (!settings_.StartMinimized) ShowMainWindow();
 
   // When another copy runs, the guard says so and requests the end; start-up goes on all
   // the same and the program ends as soon as its message loop starts.
-  if (settings_.OneInstance) PrevInst.CheckPrevInstance();
+  if (settings_.OneInstance) prevInst_.CheckPrevInstance();
 
-  SetTrayToolTip(kNoTagfileYet);
+  trayForm_.ShowStatus(kNoTagfileYet);
   ReadSourcefile();
   ReadTaglines();
-  if (SwitchTimeBox->currentIndex() == 0) {
+  if (switchTimeBox_->currentIndex() == 0) {
     PickTagline();
-    timer1_->SetEnabled(false);
+    switchTimer_->SetEnabled(false);
   }
   if (settings_.CloseAfterPick) {
-    PanelClickClose->show();
-    CloseCountdown = 5;
-    timer2_->SetEnabled(true);
+    countdownPanel_->show();
+    closeCountdown_ = 5;
+    countdownTimer_->SetEnabled(true);
     PickTagline();
   }
 }
 
-void TMainForm::SwitchTimeBoxChange() {
-  const int item = SwitchTimeBox->currentIndex();
+void TMainForm::onSwitchTimeChosen() {
+  const int item = switchTimeBox_->currentIndex();
   if (item < 0) return;
   settings_.Time = kSwitchMinutes[static_cast<std::size_t>(item)];
-  timer1_->SetInterval(settings_.Time * 60000u);
-  timer1_->SetEnabled(item != 0);
+  switchTimer_->SetInterval(settings_.Time * 60000u);
+  switchTimer_->SetEnabled(item != 0);
 }
 
-void TMainForm::Timer1Timer() {
+void TMainForm::onSwitchTimerTick() {
   // The first tick after start-up moves the timer from 1000 ms to the chosen minutes.
   if (settings_.Time != 0 && ItemForMinutes(settings_.Time) >= 0) {
-    timer1_->SetInterval(settings_.Time * 60000u);
+    switchTimer_->SetInterval(settings_.Time * 60000u);
   }
-  if (AllNamesSet(settings_)) {
-    PickTagline();
-  } else {
-    ReportStatus(kFilesNotDefined);
-  }
+  onPickClicked();
 }
 
-void TMainForm::Timer2Timer() {
-  if (CloseCountdown == 0) {
+void TMainForm::onCountdownTick() {
+  if (closeCountdown_ == 0) {
     platform_.app.Terminate();
     return;
   }
-  --CloseCountdown;
-  SpeedButton1->setText(QStringLiteral("Keep open (%1)").arg(CloseCountdown));
+  --closeCountdown_;
+  keepOpenButton_->setText(QStringLiteral("Keep open (%1)").arg(closeCountdown_));
 }
 
-void TMainForm::SpeedButton1Click() {
-  PanelClickClose->hide();
-  timer2_->SetEnabled(false);
+void TMainForm::onKeepOpenClicked() {
+  countdownPanel_->hide();
+  countdownTimer_->SetEnabled(false);
 }
 
 // --- handlers -----------------------------------------------------------------------------
 
-void TMainForm::Button4Click() {
+void TMainForm::onPickClicked() {
   if (AllNamesSet(settings_)) {
     PickTagline();
   } else {
@@ -217,57 +222,39 @@ void TMainForm::Button4Click() {
   }
 }
 
-void TMainForm::Button5Click() { platform_.app.Terminate(); }
+void TMainForm::onExitClicked() { platform_.app.Terminate(); }
 
-platform::FileDialogRequest TMainForm::OpenRequestFor(const std::string& current) const {
+bool TMainForm::ChooseFile(std::string& name, QLineEdit& box,
+                           const platform::FileDialogOptions& options, Dialog dialog) {
   platform::FileDialogRequest request;
-  if (!current.empty()) {
-    request.InitialDir = FolderPart(current);
-    request.FileName = NamePart(current);
+  request.Options = options;
+  if (!name.empty()) {
+    request.InitialDir = FolderPart(name);
+    request.FileName = NamePart(name);
   }
-  return request;
+  const std::optional<std::string> chosen = dialog == Dialog::kOpen
+                                                ? platform_.dialogs.OpenFile(request)
+                                                : platform_.dialogs.SaveFile(request);
+  if (!chosen) return false;
+  name = *chosen;
+  ShowFileName(box, *chosen);
+  return true;
 }
 
-void TMainForm::Button1Click() {
-  platform::FileDialogRequest request = OpenRequestFor(settings_.Tagfile);
-  request.Options.HideReadOnly = true;
-  request.Options.PathMustExist = true;
-  request.Options.FileMustExist = true;
-  request.Options.NoNetworkButton = true;
-  if (const std::optional<std::string> chosen = platform_.dialogs.OpenFile(request)) {
-    settings_.Tagfile = *chosen;
-    ShowFileName(*TagfileFilenameBox, *chosen);
-    ReadTaglines();
-  }
+void TMainForm::onSelectTagfileClicked() {
+  if (ChooseFile(settings_.Tagfile, *tagfileBox_, kTagfileOptions, Dialog::kOpen)) ReadTaglines();
   if (!settings_.Tagfile.empty()) CheckNumberOfTags();
 }
 
-void TMainForm::Button2Click() {
-  platform::FileDialogRequest request = OpenRequestFor(settings_.Source);
-  request.Options.HideReadOnly = true;
-  request.Options.PathMustExist = true;
-  request.Options.CreatePrompt = true;
-  request.Options.NoNetworkButton = true;
-  if (const std::optional<std::string> chosen = platform_.dialogs.OpenFile(request)) {
-    settings_.Source = *chosen;
-    ShowFileName(*SourceFilenameBox, *chosen);
-    ReadSourcefile();
-  }
+void TMainForm::onSelectSourceClicked() {
+  if (ChooseFile(settings_.Source, *sourceBox_, kSourceOptions, Dialog::kOpen)) ReadSourcefile();
 }
 
-void TMainForm::Button3Click() {
-  platform::FileDialogRequest request = OpenRequestFor(settings_.Destination);
-  request.Options.ReadOnly = true;
-  request.Options.HideReadOnly = true;
-  request.Options.PathMustExist = true;
-  request.Options.NoNetworkButton = true;
-  if (const std::optional<std::string> chosen = platform_.dialogs.SaveFile(request)) {
-    settings_.Destination = *chosen;
-    ShowFileName(*DestinationFilenameBox, *chosen);
-  }
+void TMainForm::onSelectDestinationClicked() {
+  ChooseFile(settings_.Destination, *destinationBox_, kDestinationOptions, Dialog::kSave);
 }
 
-void TMainForm::Button6Click() {
+void TMainForm::onFontClicked() {
   const std::optional<platform::Font> chosen = platform_.dialogs.ChooseFont(fontDialogFont_);
   if (!chosen) return;
   fontDialogFont_ = *chosen;
@@ -279,29 +266,29 @@ void TMainForm::Button6Click() {
 void TMainForm::ApplyMemoFont(const platform::Font& font) {
   const QFont qfont = ToQFont(font);
   const QColor color = ToQColor(font.Color);
-  SetMemoFont(LastResultMemo, qfont, color);
-  SetMemoFont(SourceMemo, qfont, color);
+  SetMemoFont(resultMemo_, qfont, color);
+  SetMemoFont(sourceMemo_, qfont, color);
 }
 
-void TMainForm::StartMinimizedBoxClick() {
-  settings_.StartMinimized = StartMinimizedBox->isChecked();
+void TMainForm::onStartMinimizedToggled() {
+  settings_.StartMinimized = startMinimizedBox_->isChecked();
 }
 
-void TMainForm::CloseAfterPickBoxClick() {
-  settings_.CloseAfterPick = CloseAfterPickBox->isChecked();
+void TMainForm::onCloseAfterPickToggled() {
+  settings_.CloseAfterPick = closeAfterPickBox_->isChecked();
 }
 
-void TMainForm::OneInstanceBoxClick() { settings_.OneInstance = OneInstanceBox->isChecked(); }
+void TMainForm::onOneInstanceToggled() { settings_.OneInstance = oneInstanceBox_->isChecked(); }
 
-void TMainForm::SaveButtonClick() {
+void TMainForm::onSaveSourceClicked() {
   if (settings_.Source.empty()) {
     Beep();
     InformationBox(kSelectSourceFirst);
-    PageControl1->setCurrentWidget(TabSheet2);
+    ShowPage(Page::kSettings);
     return;
   }
   if (!platform_.boxes.ConfirmationBox(kConfirmSaveSource)) return;
-  if (!SaveLines(settings_.Source, MemoLines(*SourceMemo))) {
+  if (!SaveLines(settings_.Source, MemoLines(*sourceMemo_))) {
     Beep();
     InformationBox(kErrorCreating + settings_.Source);
     return;
@@ -310,21 +297,21 @@ void TMainForm::SaveButtonClick() {
   InformationBox(kSourceSaved);
 }
 
-void TMainForm::Button8Click() { ReadSourcefile(); }
+void TMainForm::onReloadSourceClicked() { ReadSourcefile(); }
 
-void TMainForm::Button9Click() {
+void TMainForm::onEditClicked() {
   if (editForm_) editForm_->Open();
 }
 
-void TMainForm::Button10Click() { ReadTaglines(); }
+void TMainForm::onRefreshClicked() { ReadTaglines(); }
 
-void TMainForm::ListBoxManualClick() {
+void TMainForm::onTaglineSelected() {
   // With nothing selected the hint is emptied rather than read from a missing entry.
   const int selected = TaglineListSelection();
   SetTaglineListHint(selected >= 0 ? taglineModel_->Entry(selected) : std::string());
 }
 
-void TMainForm::ListBoxManualDblClick() {
+void TMainForm::onUseTaglineRequested() {
   if (taglineModel_->Count() == 0) {
     Beep();
     InformationBox(kNoTaglinesAvailable);

@@ -114,23 +114,24 @@ void TMainForm::BuildLayout() {
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(409, 178);
 
-  PageControl1 = Make<QTabWidget>(this, "PageControl1");
-  PageControl1->setGeometry(0, 0, 409, 177);
-  PageControl1->setUsesScrollButtons(false);
+  pages_ = Make<QTabWidget>(this, "PageControl1");
+  pages_->setGeometry(0, 0, 409, 177);
+  pages_->setUsesScrollButtons(false);
   struct Sheet {
     QWidget** field;
     const char* name;
     const char* caption;
   };
   for (const Sheet& s :
-       {Sheet{&TabSheet1, "TabSheet1", "Quillop"}, Sheet{&TabSheet2, "TabSheet2", "Settings"},
-        Sheet{&TabSheet3, "TabSheet3", "Source file"}, Sheet{&TabSheet4, "TabSheet4", "Taglines"},
-        Sheet{&TabSheet5, "TabSheet5", "Last result"}}) {
+       {Sheet{&pickPage_, "TabSheet1", "Quillop"}, Sheet{&settingsPage_, "TabSheet2", "Settings"},
+        Sheet{&sourcePage_, "TabSheet3", "Source file"},
+        Sheet{&taglinesPage_, "TabSheet4", "Taglines"},
+        Sheet{&resultPage_, "TabSheet5", "Last result"}}) {
     *s.field = new QWidget;
     (*s.field)->setObjectName(QLatin1String(s.name));
-    PageControl1->addTab(*s.field, QString::fromUtf8(s.caption));
+    pages_->addTab(*s.field, QString::fromUtf8(s.caption));
   }
-  PageControl1->setCurrentWidget(TabSheet1);
+  pages_->setCurrentWidget(pickPage_);
 
   BuildPickPage();
   BuildSettingsPage();
@@ -140,135 +141,135 @@ void TMainForm::BuildLayout() {
 }
 
 void TMainForm::BuildPickPage() {
-  QWidget* page = TabSheet1;
-  Button4 =
+  QWidget* page = pickPage_;
+  pickButton_ =
       MakeButton(page, "Button4", "Quillop", {5, 13, 75, 21}, "Click to select a new tagline");
-  Label7 = MakeLabel(page, "Label7", "Click here to pick a new tagline", 96, 17);
-  Button5 = MakeButton(page, "Button5", "Exit", {5, 38, 75, 21}, "Quit this program");
-  Label8 = MakeLabel(page, "Label8", "Click here to quit the program", 96, 42);
+  MakeLabel(page, "Label7", "Click here to pick a new tagline", 96, 17);
+  exitButton_ = MakeButton(page, "Button5", "Exit", {5, 38, 75, 21}, "Quit this program");
+  MakeLabel(page, "Label8", "Click here to quit the program", 96, 42);
 
-  Panel1 = MakePanel(page, "Panel1", {5, 66, 393, 24});
-  LastTagline = MakeFixedLabel(Panel1, "LastTagline", "", {7, 5, 378, 13});
-  SetTextColor(LastTagline, kNavy);
+  QFrame* statusPanel = MakePanel(page, "Panel1", {5, 66, 393, 24});
+  statusLabel_ = MakeFixedLabel(statusPanel, "LastTagline", "", {7, 5, 378, 13});
+  SetTextColor(statusLabel_, kNavy);
 
-  Panel2 = MakePanel(page, "Panel2", {5, 96, 393, 49});
-  Label9 = MakeFixedLabel(Panel2, "Label9", "Quillop", {8, 4, 377, 13});
-  Label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  SetTextColor(Label9, kMaroon);
-  Label10 = MakeFixedLabel(Panel2, "Label10", kAboutRightsNotice, {8, 18, 377, 13});
-  Label10->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  QFrame* aboutPanel = MakePanel(page, "Panel2", {5, 96, 393, 49});
+  versionLabel_ = MakeFixedLabel(aboutPanel, "Label9", "Quillop", {8, 4, 377, 13});
+  versionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  SetTextColor(versionLabel_, kMaroon);
+  QLabel* rights = MakeFixedLabel(aboutPanel, "Label10", kAboutRightsNotice, {8, 18, 377, 13});
+  rights->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   // The credit line ends where the mail link begins, so the two read as one line.
-  Label11 = MakeFixedLabel(Panel2, "Label11", kAboutCreditLine, {44, 32, 197, 13});
-  Label11->setText(Label11->text() + QLatin1Char(' '));
-  Label11->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  QLabel* credit = MakeFixedLabel(aboutPanel, "Label11", kAboutCreditLine, {44, 32, 197, 13});
+  credit->setText(credit->text() + QLatin1Char(' '));
+  credit->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-  Mailit = new TMailit(platform_, platform_.cursors, Panel2);
-  ConfigureAboutMailLink(*Mailit);
+  mailLink_ = new TMailit(platform_, platform_.cursors, aboutPanel);
+  ConfigureAboutMailLink(*mailLink_);
 
   // Last control of the page, so while shown it lies over the buttons and their labels.
-  PanelClickClose = MakePanel(page, "PanelClickClose", {5, 9, 393, 52});
-  Label13 = MakeLabel(PanelClickClose, "Label13",
-                      "Quillop picked the tagline below for you and will close", 8, 12);
-  Label14 = MakeLabel(PanelClickClose, "Label14",
-                      "in 5 seconds. Press the button to keep this program open !", 8, 26);
-  SpeedButton1 = Make<QToolButton>(PanelClickClose, "SpeedButton1");
-  SpeedButton1->setText(QStringLiteral("Keep open (5)"));
-  SpeedButton1->setGeometry(298, 12, 81, 26);
-  SpeedButton1->setFocusPolicy(Qt::NoFocus);
-  PanelClickClose->hide();
+  countdownPanel_ = MakePanel(page, "PanelClickClose", {5, 9, 393, 52});
+  MakeLabel(countdownPanel_, "Label13", "Quillop picked the tagline below for you and will close",
+            8, 12);
+  MakeLabel(countdownPanel_, "Label14",
+            "in 5 seconds. Press the button to keep this program open !", 8, 26);
+  keepOpenButton_ = Make<QToolButton>(countdownPanel_, "SpeedButton1");
+  keepOpenButton_->setText(QStringLiteral("Keep open (5)"));
+  keepOpenButton_->setGeometry(298, 12, 81, 26);
+  keepOpenButton_->setFocusPolicy(Qt::NoFocus);
+  countdownPanel_->hide();
 
-  SetTabOrder({Button5, Button4});
+  SetTabOrder({exitButton_, pickButton_});
 }
 
 void TMainForm::BuildSettingsPage() {
-  QWidget* page = TabSheet2;
-  Label1 = MakeLabel(page, "Label1", "File with taglines", 5, 8);
-  TagfileFilenameBox = MakeNameBox(page, "TagfileFilenameBox", {125, 4, 193, 21});
-  Button1 = MakeButton(page, "Button1", "Select", {323, 4, 75, 21},
-                       "Click to select the file with taglines");
-  Label2 = MakeLabel(page, "Label2", "Source file", 5, 34);
-  SourceFilenameBox = MakeNameBox(page, "SourceFilenameBox", {125, 30, 193, 21});
-  Button2 = MakeButton(page, "Button2", "Select", {323, 30, 75, 21},
-                       "Click to select the source file for tagfile");
-  Label3 = MakeLabel(page, "Label3", "Destination file", 5, 60);
-  DestinationFilenameBox = MakeNameBox(page, "DestinationFilenameBox", {125, 56, 193, 21});
-  Button3 = MakeButton(page, "Button3", "Select", {323, 56, 75, 21},
-                       "Click to select the destination file for tagfile");
-  Label4 = MakeLabel(page, "Label4", "Time between switching", 5, 85);
+  QWidget* page = settingsPage_;
+  MakeLabel(page, "Label1", "File with taglines", 5, 8);
+  tagfileBox_ = MakeNameBox(page, "TagfileFilenameBox", {125, 4, 193, 21});
+  selectTagfileButton_ = MakeButton(page, "Button1", "Select", {323, 4, 75, 21},
+                                    "Click to select the file with taglines");
+  MakeLabel(page, "Label2", "Source file", 5, 34);
+  sourceBox_ = MakeNameBox(page, "SourceFilenameBox", {125, 30, 193, 21});
+  selectSourceButton_ = MakeButton(page, "Button2", "Select", {323, 30, 75, 21},
+                                   "Click to select the source file for tagfile");
+  MakeLabel(page, "Label3", "Destination file", 5, 60);
+  destinationBox_ = MakeNameBox(page, "DestinationFilenameBox", {125, 56, 193, 21});
+  selectDestinationButton_ = MakeButton(page, "Button3", "Select", {323, 56, 75, 21},
+                                        "Click to select the destination file for tagfile");
+  MakeLabel(page, "Label4", "Time between switching", 5, 85);
 
-  SwitchTimeBox = Make<QComboBox>(page, "SwitchTimeBox");
-  SwitchTimeBox->setEditable(false);
-  SwitchTimeBox->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                           QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                           QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30"),
-                           QStringLiteral("60")});
-  SwitchTimeBox->setCurrentIndex(-1);
-  SwitchTimeBox->setGeometry(125, 81, 49, 21);
-  SwitchTimeBox->setToolTip(QStringLiteral("Select the time between switching taglines"));
+  switchTimeBox_ = Make<QComboBox>(page, "SwitchTimeBox");
+  switchTimeBox_->setEditable(false);
+  switchTimeBox_->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                            QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30"),
+                            QStringLiteral("60")});
+  switchTimeBox_->setCurrentIndex(-1);
+  switchTimeBox_->setGeometry(125, 81, 49, 21);
+  switchTimeBox_->setToolTip(QStringLiteral("Select the time between switching taglines"));
 
-  Label6 = MakeLabel(page, "Label6", "minutes", 180, 86);
-  Button6 = MakeButton(page, "Button6", "Font select", {323, 81, 75, 21},
-                       "Click to select font for Source File & Last Result windows");
-  Label5 = MakeLabel(page, "Label5", "Start minimized", 5, 109);
-  StartMinimizedBox = MakeCheckBox(page, "StartMinimizedBox", {125, 107, 14, 17},
-                                   "When checked, the program will start minimized");
-  Label12 = MakeLabel(page, "Label12", "Pick, then close", 217, 109);
-  CloseAfterPickBox = MakeCheckBox(page, "CloseAfterPickBox", {301, 107, 17, 17},
-                                   "When checked, the program will pick a tagline and then close");
-  Label15 = MakeLabel(page, "Label15", "Allow one copy of Quillop at a time", 112, 127);
-  OneInstanceBox = MakeCheckBox(page, "OneInstanceBox", {301, 125, 17, 17},
-                                "When checked, only one copy of Quillop can be started");
+  MakeLabel(page, "Label6", "minutes", 180, 86);
+  fontButton_ = MakeButton(page, "Button6", "Font select", {323, 81, 75, 21},
+                           "Click to select font for Source File & Last Result windows");
+  MakeLabel(page, "Label5", "Start minimized", 5, 109);
+  startMinimizedBox_ = MakeCheckBox(page, "StartMinimizedBox", {125, 107, 14, 17},
+                                    "When checked, the program will start minimized");
+  MakeLabel(page, "Label12", "Pick, then close", 217, 109);
+  closeAfterPickBox_ = MakeCheckBox(page, "CloseAfterPickBox", {301, 107, 17, 17},
+                                    "When checked, the program will pick a tagline and then close");
+  MakeLabel(page, "Label15", "Allow one copy of Quillop at a time", 112, 127);
+  oneInstanceBox_ = MakeCheckBox(page, "OneInstanceBox", {301, 125, 17, 17},
+                                 "When checked, only one copy of Quillop can be started");
 
-  SetTabOrder({TagfileFilenameBox, SourceFilenameBox, DestinationFilenameBox, SwitchTimeBox,
-               StartMinimizedBox, Button1, Button2, Button3, Button6, CloseAfterPickBox,
-               OneInstanceBox});
+  SetTabOrder({tagfileBox_, sourceBox_, destinationBox_, switchTimeBox_, startMinimizedBox_,
+               selectTagfileButton_, selectSourceButton_, selectDestinationButton_, fontButton_,
+               closeAfterPickBox_, oneInstanceBox_});
 }
 
 void TMainForm::BuildSourcePage() {
-  QWidget* page = TabSheet3;
-  SourceMemo = MakeMemo(page, "SourceMemo", {3, 5, 393, 113});
-  SourceMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  SaveButton =
+  QWidget* page = sourcePage_;
+  sourceMemo_ = MakeMemo(page, "SourceMemo", {3, 5, 393, 113});
+  sourceMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  saveSourceButton_ =
       MakeButton(page, "SaveButton", "Save", {5, 124, 75, 21}, "Click to save the source file");
-  Button8 = MakeButton(page, "Button8", "Reload", {88, 124, 75, 21});
-  SetTabOrder({SourceMemo, SaveButton, Button8});
+  reloadSourceButton_ = MakeButton(page, "Button8", "Reload", {88, 124, 75, 21});
+  SetTabOrder({sourceMemo_, saveSourceButton_, reloadSourceButton_});
 }
 
 void TMainForm::BuildTaglinesPage() {
-  QWidget* page = TabSheet4;
-  ListBoxManual = Make<QListView>(page, "ListBoxManual");
-  ListBoxManual->setGeometry(3, 5, 393, 113);
-  ListBoxManual->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListBoxManual->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListBoxManual->setUniformItemSizes(true);
-  ListBoxManual->setTextElideMode(Qt::ElideNone);
-  ListBoxManual->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  taglineModel_ = new TaglineListModel(ListBoxManual);
-  ListBoxManual->setModel(taglineModel_);
+  QWidget* page = taglinesPage_;
+  taglineList_ = Make<QListView>(page, "ListBoxManual");
+  taglineList_->setGeometry(3, 5, 393, 113);
+  taglineList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  taglineList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  taglineList_->setUniformItemSizes(true);
+  taglineList_->setTextElideMode(Qt::ElideNone);
+  taglineList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  taglineModel_ = new TaglineListModel(taglineList_);
+  taglineList_->setModel(taglineModel_);
 
-  Button7 =
+  useTaglineButton_ =
       MakeButton(page, "Button7", "Select", {5, 124, 70, 21}, "Click to use the selected tagline");
-  Button10 = MakeButton(page, "Button10", "Refresh", {79, 124, 70, 21},
-                        "Click to use the selected tagline");
-  Button9 = MakeButton(page, "Button9", "Edit", {153, 124, 75, 21});
-  NumberOfTagsLabel = MakeLabel(page, "NumberOfTagsLabel", "Total taglines: 0", 297, 128);
+  refreshButton_ = MakeButton(page, "Button10", "Refresh", {79, 124, 70, 21},
+                              "Click to use the selected tagline");
+  editButton_ = MakeButton(page, "Button9", "Edit", {153, 124, 75, 21});
+  tagCountLabel_ = MakeLabel(page, "NumberOfTagsLabel", "Total taglines: 0", 297, 128);
 
   // Created after the count label and opaque, so while shown it covers it. It keeps its right
   // edge where the design has it and grows to the left when the font needs more room.
-  Warning32000 = MakeFixedLabel(page, "Warning32000", "Only 32.000 taglines shown !", {});
-  SetTextColor(Warning32000, kMaroon);
-  Warning32000->setAutoFillBackground(true);
-  const int width = std::max(136, Warning32000->sizeHint().width());
-  Warning32000->setGeometry(259 + 136 - width, 128, width, 13);
-  Warning32000->hide();
+  capWarning_ = MakeFixedLabel(page, "Warning32000", "Only 32.000 taglines shown !", {});
+  SetTextColor(capWarning_, kMaroon);
+  capWarning_->setAutoFillBackground(true);
+  const int width = std::max(136, capWarning_->sizeHint().width());
+  capWarning_->setGeometry(259 + 136 - width, 128, width, 13);
+  capWarning_->hide();
 
-  SetTabOrder({ListBoxManual, Button7, Button10, Button9});
+  SetTabOrder({taglineList_, useTaglineButton_, refreshButton_, editButton_});
 }
 
 void TMainForm::BuildResultPage() {
-  LastResultMemo = MakeMemo(TabSheet5, "LastResultMemo", {3, 5, 393, 138});
-  LastResultMemo->setReadOnly(true);
-  LastResultMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  resultMemo_ = MakeMemo(resultPage_, "LastResultMemo", {3, 5, 393, 138});
+  resultMemo_->setReadOnly(true);
+  resultMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 }  // namespace quillop

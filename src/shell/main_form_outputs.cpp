@@ -8,11 +8,11 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTabWidget>
 
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
 #include "platform/qt/text_codec.h"
-#include "platform/x11/keep_off_taskbar.h"
 #include "shell/main_form.h"
 #include "shell/main_form_list_model.h"
 #include "shell/main_form_memo.h"
@@ -32,15 +32,15 @@ class TMainForm::PickView final : public PickReport {
 
   void Counted(std::int64_t count) override { form_.ShowTaglineCount(count); }
   void TemplateStarted() override {
-    form_.ClearLastResultMemo();
-    form_.SourceMemo->clear();
+    form_.resultMemo_->clear();
+    form_.sourceMemo_->clear();
   }
-  void TemplateLine(const std::string& line) override { AppendMemoLine(*form_.SourceMemo, line); }
+  void TemplateLine(const std::string& line) override { AppendMemoLine(*form_.sourceMemo_, line); }
   void Written(const std::string& tagline) override {
     // Read back, as the file now holds it.
-    form_.SetLastResultMemoText(LoadTextNormalized(files_.destination));
-    form_.SetTrayToolTip(tagline);
-    form_.SetLastTagline(tagline);
+    form_.SetResultText(LoadTextNormalized(files_.destination));
+    form_.trayForm_.ShowStatus(tagline);
+    form_.SetStatusText(tagline);
   }
   void Failed(const std::string& status) override { form_.ReportStatus(status); }
 
@@ -66,14 +66,14 @@ void TMainForm::WriteManualPick(const std::string& tagline) {
 }
 
 void TMainForm::ReportStatus(const std::string& text) {
-  ClearLastResultMemo();
-  SetLastTagline(text);
-  SetLastResultMemoText(text);
-  SetTrayToolTip(text);
+  resultMemo_->clear();
+  SetStatusText(text);
+  SetResultText(text);
+  trayForm_.ShowStatus(text);
 }
 
 std::optional<std::size_t> TMainForm::RefillTaglineList() {
-  ClearTaglineList();
+  taglineModel_->Clear();
   SetTaglineListHint("");
   TaglineList list = ReadTaglineList(settings_.Tagfile, kTaglineListCap);
   if (!list.opened) {
@@ -91,8 +91,8 @@ void TMainForm::ReadTaglines() {
   if (settings_.Tagfile.empty()) return;
   const std::optional<std::size_t> listed = RefillTaglineList();
   if (!listed) return;
-  SetWarning32000Visible(*listed == kTaglineListCap);
-  SetNumberOfTagsLabel(CountLabel(static_cast<std::int64_t>(*listed)));
+  capWarning_->setVisible(*listed == kTaglineListCap);
+  SetTagCountText(CountLabel(static_cast<std::int64_t>(*listed)));
 }
 
 void TMainForm::ReloadTaglineList() {
@@ -112,48 +112,40 @@ void TMainForm::CheckNumberOfTags() {
 
 // A file without taglines leaves the label empty.
 void TMainForm::ShowTaglineCount(std::int64_t count) {
-  SetNumberOfTagsLabel(count == 0 ? std::string() : CountLabel(count));
+  SetTagCountText(count == 0 ? std::string() : CountLabel(count));
 }
 
 void TMainForm::ReadSourcefile() {
-  SourceMemo->clear();
+  sourceMemo_->clear();
   ReadTemplateLines(settings_.Source,
-                    [this](const std::string& line) { AppendMemoLine(*SourceMemo, line); });
+                    [this](const std::string& line) { AppendMemoLine(*sourceMemo_, line); });
 }
 
 // --- the controls ---------------------------------------------------------------------------
 
-void TMainForm::SetLastTagline(const std::string& text) {
-  LastTagline->setText(platform::DecodeBytes(text));
+void TMainForm::SetStatusText(const std::string& text) {
+  statusLabel_->setText(platform::DecodeBytes(text));
 }
 
-void TMainForm::ClearLastResultMemo() { LastResultMemo->clear(); }
-
-void TMainForm::SetLastResultMemoText(const std::string& text) {
+void TMainForm::SetResultText(const std::string& text) {
   QString shown = platform::DecodeBytes(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  LastResultMemo->setPlainText(shown);
+  resultMemo_->setPlainText(shown);
 }
 
-void TMainForm::ClearTaglineList() { taglineModel_->Clear(); }
-
 int TMainForm::TaglineListSelection() const {
-  const QModelIndexList selected = ListBoxManual->selectionModel()->selectedIndexes();
+  const QModelIndexList selected = taglineList_->selectionModel()->selectedIndexes();
   return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 void TMainForm::SetTaglineListHint(const std::string& hint) {
-  ListBoxManual->setToolTip(platform::DecodeBytes(hint));
+  taglineList_->setToolTip(platform::DecodeBytes(hint));
 }
 
-void TMainForm::SetNumberOfTagsLabel(const std::string& text) {
-  NumberOfTagsLabel->setText(platform::DecodeBytes(text));
-  NumberOfTagsLabel->adjustSize();
+void TMainForm::SetTagCountText(const std::string& text) {
+  tagCountLabel_->setText(platform::DecodeBytes(text));
+  tagCountLabel_->adjustSize();
 }
-
-void TMainForm::SetWarning32000Visible(bool visible) { Warning32000->setVisible(visible); }
-
-void TMainForm::SetTrayToolTip(const std::string& text) { trayForm_.TrayIcon1.SetToolTip(text); }
 
 void TMainForm::ShowMainWindow() {
   if (!placed_) CentreOnScreen();
@@ -161,6 +153,8 @@ void TMainForm::ShowMainWindow() {
   raise();
   activateWindow();
 }
+
+void TMainForm::ShowPage(Page page) { pages_->setCurrentIndex(static_cast<int>(page)); }
 
 void TMainForm::Beep() { platform_.boxes.MessageBeep(0); }
 
@@ -174,11 +168,6 @@ void TMainForm::CentreOnScreen() {
   if (!s) return;
   const QRect area = s->availableGeometry();
   move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-}
-
-void TMainForm::setVisible(bool visible) {
-  if (visible && !isVisible()) platform::KeepOffTaskbar(*this);
-  QWidget::setVisible(visible);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

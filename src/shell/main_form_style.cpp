@@ -1,24 +1,12 @@
 #include "shell/main_form_style.h"
 
-#include <QStringList>
 #include <limits>
 
+#include "platform/qt/font_families.h"
 #include "platform/qt/text_codec.h"
 
 namespace quillop {
 namespace {
-
-constexpr const char* kDesignFamily = "MS Sans Serif";
-
-QStringList FamiliesFor(const QString& name) {
-  // Only the design face gets the fallbacks; any other name is left to fontconfig's own
-  // substitution, which knows better what resembles it.
-  if (name == QLatin1String(kDesignFamily)) {
-    return {name, QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-            QStringLiteral("sans-serif")};
-  }
-  return {name};
-}
 
 // Rounded like MulDiv(points, 96, 72): 8 points are 11 pixels. 0 when out of range.
 int PointsToPixels(int points) {
@@ -32,7 +20,7 @@ QFont DesignFont() { return ToQFont(platform::Font{}); }
 
 QFont ToQFont(const platform::Font& font) {
   QFont f;
-  f.setFamilies(FamiliesFor(platform::DecodeBytes(font.Name)));
+  f.setFamilies(platform::FontFamilies(platform::DecodeBytes(font.Name)));
   const int pixels = font.Height < 0 && font.Height > std::numeric_limits<int>::min()
                          ? -font.Height
                          : PointsToPixels(font.Size);

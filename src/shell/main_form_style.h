@@ -1,7 +1,6 @@
 #pragma once
 // Fonts and colours of the windows. The design font "MS Sans Serif" at height -11 becomes an
-// 11-pixel sans font; Liberation Sans is metric-compatible with Arial and close to the
-// original's width, so the design sizes hold.
+// 11-pixel font of the design face's stand-ins (platform/qt/font_families.h).
 
 #include <QColor>
 #include <QFont>

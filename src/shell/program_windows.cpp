@@ -15,6 +15,7 @@ ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& pl
 
   main_ = std::make_unique<TMainForm>(settings, platform, *tray_);
   main_->setWindowIcon(windowIcon);
+  tray_->SetMainForm(main_.get());
   if (startUp == StartUp::kRun) platform::Dispatch(platform.app, [this] { main_->FormCreate(); });
 
   editor_ = std::make_unique<TEditForm>(settings, platform, main_.get(),
@@ -29,6 +30,7 @@ void ProgramWindows::End() {
   if (!tray_) return;
   editor_.reset();
   const QPoint position = main_->pos();
+  tray_->SetMainForm(nullptr);
   main_.reset();
   platform::Dispatch(platform_.app, [&] { SaveSettings(settings_, position.x(), position.y()); });
   tray_.reset();

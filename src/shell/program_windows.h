@@ -1,8 +1,9 @@
 #pragma once
 // The program's three windows in the order they come into being (tray window, main window,
-// editor) and the end that takes them down in reverse order. The settings belong to the caller,
-// who loads them before the windows exist; the end saves them once the main window is gone and
-// before the tray window goes, so the icon still answers while a failed save is being shown.
+// editor) and the end that takes them down in reverse order; the tray window's commands act on
+// the main window while it lives. The settings belong to the caller, who loads them before the
+// windows exist; the end saves them once the main window is gone and before the tray window
+// goes, so the icon still answers while a failed save is being shown.
 
 #include <QIcon>
 #include <QPoint>

@@ -1,7 +1,6 @@
 #include "shell/tray_form.h"
 
 #include <QAction>
-#include <QTabWidget>
 
 #include "shell/main_form.h"
 #include "shell/main_form_style.h"
@@ -9,7 +8,7 @@
 namespace quillop {
 
 TTrayForm::TTrayForm(platform::Platform& platform, const QIcon& icon)
-    : platform_(platform), TrayIcon1(platform) {
+    : platform_(platform), trayIcon_(platform) {
   setObjectName(QStringLiteral("TrayForm"));
   setWindowTitle(QStringLiteral("TrayForm"));
   setFont(DesignFont());
@@ -17,41 +16,41 @@ TTrayForm::TTrayForm(platform::Platform& platform, const QIcon& icon)
   resize(267, 147);
   BuildMenu();
   // For trays that draw the menu themselves; elsewhere the icon pops it up on a right click.
-  platform_.notificationArea.SetMenu(&RichtclickPopupMenu);
+  platform_.notificationArea.SetMenu(&trayMenu_);
 
+  // A child by name, so it can be found as the window's other parts are.
+  trayIcon_.setObjectName(QStringLiteral("TrayIcon1"));
+  trayIcon_.setParent(this);
   // In the order a form stream sets them: Active first adds the icon (still without picture
   // or tip); the picture is then loaded straight into the owned icon, as a stream does.
-  TrayIcon1.SetActive(true);
-  TrayIcon1.SetShowDesigning(false);
-  TrayIcon1.IconObject() = icon;
-  TrayIcon1.OnDblClick = [this](TTrayIcon&) { Run(&TTrayForm::TrayIcon1DblClick); };
-  TrayIcon1.PopupMenu = &popupAdaptor_;
+  trayIcon_.SetActive(true);
+  trayIcon_.SetShowDesigning(false);
+  trayIcon_.IconObject() = icon;
+  trayIcon_.OnDblClick = [this](TTrayIcon&) { Run(&TTrayForm::onIconDoubleClicked); };
+  trayIcon_.PopupMenu = &popupAdaptor_;
 }
 
 void TTrayForm::BuildMenu() {
-  RichtclickPopupMenu.setObjectName(QStringLiteral("RichtclickPopupMenu"));
-  RichtclickPopupMenu.setFont(DesignFont());
+  trayMenu_.setObjectName(QStringLiteral("RichtclickPopupMenu"));
+  trayMenu_.setFont(DesignFont());
   const auto item = [this](const char* name, const char* caption, void (TTrayForm::*handler)()) {
-    QAction* action = RichtclickPopupMenu.addAction(QString::fromUtf8(caption));
+    QAction* action = trayMenu_.addAction(QString::fromUtf8(caption));
     action->setObjectName(QLatin1String(name));
     connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
-    return action;
   };
   const auto separator = [this](const char* name) {
-    QAction* action = RichtclickPopupMenu.addSeparator();
-    action->setObjectName(QLatin1String(name));
-    return action;
+    trayMenu_.addSeparator()->setObjectName(QLatin1String(name));
   };
-  Quillop1 = item("Quillop1", "Quillop automatic", &TTrayForm::Quillop1Click);
-  Quillopmanual1 = item("Quillopmanual1", "Quillop manual", &TTrayForm::Quillopmanual1Click);
-  N3 = separator("N3");
-  Restore1 = item("Restore1", "Restore main window", &TTrayForm::Restore1Click);
-  Settings1 = item("Settings1", "Settings", &TTrayForm::Settings1Click);
-  N1 = separator("N1");
-  Exit1 = item("Exit1", "Exit program", &TTrayForm::Exit1Click);
+  item("Quillop1", "Quillop automatic", &TTrayForm::onPickChosen);
+  item("Quillopmanual1", "Quillop manual", &TTrayForm::onManualPickChosen);
+  separator("N3");
+  item("Restore1", "Restore main window", &TTrayForm::onRestoreChosen);
+  item("Settings1", "Settings", &TTrayForm::onSettingsChosen);
+  separator("N1");
+  item("Exit1", "Exit program", &TTrayForm::onExitChosen);
 
   // The window's own context menu is the same menu.
-  addActions(RichtclickPopupMenu.actions());
+  addActions(trayMenu_.actions());
   setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -65,29 +64,31 @@ void TTrayForm::FormCreate() {
   hide();
 }
 
-void TTrayForm::Quillop1Click() {
+void TTrayForm::ShowStatus(const std::string& tip) { trayIcon_.SetToolTip(tip); }
+
+void TTrayForm::onPickChosen() {
   if (mainForm_) mainForm_->PickTagline();
 }
 
-void TTrayForm::Quillopmanual1Click() {
+void TTrayForm::onManualPickChosen() {
   if (!mainForm_) return;
-  mainForm_->PageControl1->setCurrentWidget(mainForm_->TabSheet4);
+  mainForm_->ShowPage(TMainForm::Page::kTaglines);
   mainForm_->ReloadTaglineList();
 }
 
-void TTrayForm::Restore1Click() {
+void TTrayForm::onRestoreChosen() {
   if (mainForm_) mainForm_->ShowMainWindow();
 }
 
-void TTrayForm::Settings1Click() {
+void TTrayForm::onSettingsChosen() {
   if (!mainForm_) return;
   mainForm_->ShowMainWindow();
-  mainForm_->PageControl1->setCurrentWidget(mainForm_->TabSheet2);
+  mainForm_->ShowPage(TMainForm::Page::kSettings);
 }
 
-void TTrayForm::Exit1Click() { platform_.app.Terminate(); }
+void TTrayForm::onExitChosen() { platform_.app.Terminate(); }
 
-void TTrayForm::TrayIcon1DblClick() {
+void TTrayForm::onIconDoubleClicked() {
   if (mainForm_) mainForm_->ShowMainWindow();
   platform_.app.BringToFront();
 }

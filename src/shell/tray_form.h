@@ -1,14 +1,14 @@
 #pragma once
-// The tray window: never seen, it owns the notification-area icon and its popup menu.
+// The tray window: never seen, it owns the notification-area icon and its popup menu, and
+// turns the menu's commands and the icon's double click into the main window's operations.
 
 #include <QMenu>
 #include <QWidget>
+#include <string>
 
 #include "components/TrayIcon.h"
 #include "platform/platform.h"
 #include "shell/qt_popup_menu.h"
-
-class QAction;
 
 namespace quillop {
 
@@ -21,36 +21,29 @@ class TTrayForm final : public QWidget {
 
   void FormCreate();
 
-  void Quillop1Click();
-  void Quillopmanual1Click();
-  void Restore1Click();
-  void Settings1Click();
-  void Exit1Click();
-  void TrayIcon1DblClick();
-
-  // The main window registers itself while it lives.
+  // The main window the commands act on, while it lives; nullptr when it is gone.
   void SetMainForm(TMainForm* mainForm) { mainForm_ = mainForm; }
 
-  // The menu is declared before the icon, so the icon is destroyed first.
-  QMenu RichtclickPopupMenu;
-  QAction* Quillop1 = nullptr;
-  QAction* Quillopmanual1 = nullptr;
-  QAction* N3 = nullptr;
-  QAction* Restore1 = nullptr;
-  QAction* Settings1 = nullptr;
-  QAction* N1 = nullptr;
-  QAction* Exit1 = nullptr;
+  // The icon's tip; the icon keeps at most 62 characters of it.
+  void ShowStatus(const std::string& tip);
 
  private:
   void BuildMenu();
   void Run(void (TTrayForm::*handler)());
 
+  void onPickChosen();
+  void onManualPickChosen();
+  void onRestoreChosen();
+  void onSettingsChosen();
+  void onExitChosen();
+  void onIconDoubleClicked();
+
   platform::Platform& platform_;
   TMainForm* mainForm_ = nullptr;
-  QtPopupMenu popupAdaptor_{RichtclickPopupMenu};
-
- public:
-  TTrayIcon TrayIcon1;  // last: removed from the tray before anything else goes
+  // The menu is declared before the icon, so the icon is destroyed first.
+  QMenu trayMenu_;
+  QtPopupMenu popupAdaptor_{trayMenu_};
+  TTrayIcon trayIcon_;  // last: removed from the tray before anything else goes
 };
 
 }  // namespace quillop

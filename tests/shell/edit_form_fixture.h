@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -45,15 +46,26 @@ class EditFormTest : public ::testing::Test {
     Write(settings.Tagfile, bytes);
     form.Open();
   }
+  // A part of the editor by its name.
+  template <typename T>
+  T* Find(const char* name) const {
+    T* part = form.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(part, nullptr) << name;
+    return part;
+  }
+  QPlainTextEdit* MemoField() const { return Find<QPlainTextEdit>("MemoField"); }
+  // Chooses File > Save or File > Exit.
+  void Choose(const char* item) const { Find<QAction>(item)->trigger(); }
+
   // Types text at the end of the memo, as the user would.
   void Append(const QString& text) {
-    form.MemoField->moveCursor(QTextCursor::End);
-    form.MemoField->insertPlainText(text);
+    MemoField()->moveCursor(QTextCursor::End);
+    MemoField()->insertPlainText(text);
   }
   // The memo's text as it holds it (the plain-text view would turn a no-break space into a
   // space), with "\n" between lines.
   QString Memo() const {
-    QString text = form.MemoField->document()->toRawText();
+    QString text = MemoField()->document()->toRawText();
     return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   }
 

@@ -35,13 +35,15 @@ TEST_F(EditFormTest, WindowHasItsCaptionSizeMenuAndControls) {
   form.show();
   EXPECT_EQ(form.centralWidget()->size(), QSize(654, 425));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
-  EXPECT_EQ(form.centralWidget()->y(), form.MainMenu1->geometry().bottom() + 1);
+  EXPECT_EQ(form.centralWidget()->y(), form.menuBar()->geometry().bottom() + 1);
   EXPECT_EQ(form.frameGeometry().center(), form.screen()->geometry().center());
 
-  EXPECT_EQ(form.findChild<QMenuBar*>("MainMenu1"), form.MainMenu1);
-  EXPECT_EQ(form.findChild<QMenu*>("File1"), form.File1);
-  EXPECT_EQ(form.File1->title(), "&File");
-  const QList<QAction*> items = form.File1->actions();
+  EXPECT_EQ(Find<QMenuBar>("MainMenu1"), form.menuBar());
+  QMenu* file = Find<QMenu>("File1");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(form.menuBar()->actions(), QList<QAction*>{file->menuAction()});
+  EXPECT_EQ(file->title(), "&File");
+  const QList<QAction*> items = file->actions();
   ASSERT_EQ(items.size(), 3);
   EXPECT_EQ(items[0]->objectName(), "Save1");
   EXPECT_EQ(items[0]->text(), "&Save");
@@ -53,7 +55,7 @@ TEST_F(EditFormTest, WindowHasItsCaptionSizeMenuAndControls) {
 
   EXPECT_EQ(form.findChild<QFrame*>("Bevel1")->geometry(), QRect(4, 0, 645, 9));
   QPlainTextEdit* memo = form.findChild<QPlainTextEdit*>("MemoField");
-  ASSERT_EQ(memo, form.MemoField);
+  ASSERT_NE(memo, nullptr);
   EXPECT_EQ(memo->geometry(), QRect(7, 8, 639, 411));
   EXPECT_FALSE(memo->isReadOnly());
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -96,7 +98,7 @@ TEST_F(EditFormTest, SaveAnsweredNoLeavesTheFileAndTheEditorAlone) {
   OpenWith("one\r\n");
   Append("two");
   fake.log.Clear();
-  form.Save1->trigger();
+  Choose("Save1");
   EXPECT_EQ(fake.log.events, std::vector<std::string>{kConfirm});
   EXPECT_EQ(Read(settings.Tagfile), "one\r\n");
   EXPECT_TRUE(form.isVisible());
@@ -109,7 +111,7 @@ TEST_F(EditFormTest, SaveAnsweredYesKeepsTheEditorOpenWithoutRebuildingTheList) 
   OpenWith("one\r\n");
   Append("two");
   fake.boxes.answers = {true};
-  form.Save1->trigger();
+  Choose("Save1");
   EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(Memo(), "one\ntwo");
@@ -121,7 +123,7 @@ TEST_F(EditFormTest, ExitAnsweredNoLeavesTheFileButStillClosesAndRebuildsTheList
   OpenWith("one\r\n");
   Append("two");
   fake.log.Clear();
-  form.Exit1->trigger();
+  Choose("Exit1");
   EXPECT_EQ(fake.log.events, (std::vector<std::string>{kConfirm, "read taglines"}));
   EXPECT_EQ(Read(settings.Tagfile), "one\r\n");
   EXPECT_TRUE(mainWindow.isEnabled());
@@ -144,7 +146,7 @@ TEST_F(EditFormTest, ExitSavesThenEnablesClearsRebuildsAndHides) {
     memoWhenRead = Memo();
     visibleWhenRead = form.isVisible();
   };
-  form.Exit1->trigger();
+  Choose("Exit1");
   EXPECT_EQ(fileWhenRead, "one\r\ntwo");
   EXPECT_TRUE(enabledWhenRead);
   EXPECT_EQ(memoWhenRead, "");
@@ -157,8 +159,8 @@ TEST_F(EditFormTest, SaveThenExitAnsweredNoKeepsTheSavedText) {
   OpenWith("one\r\n");
   Append("two");
   fake.boxes.answers = {true, false};
-  form.Save1->trigger();
-  form.Exit1->trigger();
+  Choose("Save1");
+  Choose("Exit1");
   EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
   EXPECT_FALSE(form.isVisible());
 }
@@ -166,7 +168,7 @@ TEST_F(EditFormTest, SaveThenExitAnsweredNoKeepsTheSavedText) {
 TEST_F(EditFormTest, EachOpeningReloadsTheFile) {
   OpenWith("one\r\n");
   Append("unsaved");
-  form.Exit1->trigger();
+  Choose("Exit1");
   Write(settings.Tagfile, "three\r\n");
   form.Open();
   EXPECT_EQ(Memo(), "three\n");
@@ -193,14 +195,14 @@ TEST_F(EditFormTest, AFailedSaveKeepsTheTextAndAFailedExitLeavesTheMainWindowDis
     settings.Tagfile = Path(c.target);
 
     fake.boxes.answers = {true};
-    form.Save1->trigger();
+    Choose("Save1");
     ASSERT_EQ(fake.app.errors.size(), 1u);
     EXPECT_EQ(fake.app.errors[0].back(), '.');
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Memo(), "one\ntwo");
 
     fake.boxes.answers = {true};
-    form.Exit1->trigger();
+    Choose("Exit1");
     EXPECT_EQ(fake.app.errors.size(), 2u);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Memo(), "one\ntwo");
@@ -208,7 +210,7 @@ TEST_F(EditFormTest, AFailedSaveKeepsTheTextAndAFailedExitLeavesTheMainWindowDis
     EXPECT_EQ(reads, 0);
 
     // Answered No, the editor can still be left.
-    form.Exit1->trigger();
+    Choose("Exit1");
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(reads, 1);

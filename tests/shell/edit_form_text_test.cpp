@@ -40,7 +40,7 @@ TEST_F(EditFormTest, LoadMakesEveryLineBreakCrLfAndSaveWritesTheTextExactly) {
     fake.boxes.answers = {true};
     OpenWith(c.file);
     EXPECT_EQ(Memo(), c.shown);
-    form.Save1->trigger();
+    Choose("Save1");
     EXPECT_EQ(Read(settings.Tagfile), c.saved);
     EXPECT_TRUE(fake.app.errors.empty());
   }
@@ -79,7 +79,7 @@ TEST_F(EditFormTest, UnchangedTextGoesBackByteForByte) {
     fake.boxes.answers = {true};
     OpenWith(c.file);
     EXPECT_EQ(Memo(), c.shown);
-    form.Save1->trigger();
+    Choose("Save1");
     EXPECT_EQ(Read(settings.Tagfile), c.saved);
   }
 }
@@ -105,7 +105,7 @@ TEST_F(EditFormTest, EditedTextKeepsTheFilesEncodingAndItsOtherCharacters) {
     fake.boxes.answers = {true};
     OpenWith(c.file);
     Append(c.typed);
-    form.Save1->trigger();
+    Choose("Save1");
     EXPECT_EQ(Read(settings.Tagfile), c.saved);
   }
 }
@@ -120,19 +120,19 @@ TEST_F(EditFormTest, WrappedLinesAreSavedWithoutTheWrap) {
   fake.boxes.answers = {true};
   OpenWith(longLine + "\r\n" + wordy);
   form.show();
-  ASSERT_GT(form.MemoField->document()->documentLayout()->documentSize().height(), 2.0)
+  ASSERT_GT(MemoField()->document()->documentLayout()->documentSize().height(), 2.0)
       << "the lines should wrap on screen";
   Append("!");
-  form.Save1->trigger();
+  Choose("Save1");
   EXPECT_EQ(Read(settings.Tagfile), longLine + "\r\n" + wordy + "!");
 }
 
 TEST_F(EditFormTest, SavingAnEmptyMemoLeavesAnEmptyFile) {
   fake.boxes.answers = {true};
   OpenWith("one\r\ntwo\r\n");
-  form.MemoField->selectAll();
-  form.MemoField->textCursor().removeSelectedText();
-  form.Save1->trigger();
+  MemoField()->selectAll();
+  MemoField()->textCursor().removeSelectedText();
+  Choose("Save1");
   EXPECT_EQ(Read(settings.Tagfile), "");
 }
 

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QListView>
+#include <QMenu>
 #include <QObject>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
@@ -90,14 +94,32 @@ class ShellTest : public ::testing::Test {
     windows.reset();
   }
 
-  fakes::FakeTimer& Timer1() const { return static_cast<fakes::FakeTimer&>(form->Timer1()); }
-  fakes::FakeTimer& Timer2() const { return static_cast<fakes::FakeTimer&>(form->Timer2()); }
+  // The switch timer (Timer1) and the countdown timer (Timer2).
+  fakes::FakeTimer& Timer1() const { return static_cast<fakes::FakeTimer&>(form->SwitchTimer()); }
+  fakes::FakeTimer& Timer2() const {
+    return static_cast<fakes::FakeTimer&>(form->CountdownTimer());
+  }
 
+  // A control of the main window by its name.
   template <typename T>
   T* Find(const char* name) const {
     T* w = form->findChild<T*>(QLatin1String(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
+  }
+  QTabWidget* Tabs() const { return Find<QTabWidget>("PageControl1"); }
+  QListView* TaglineList() const { return Find<QListView>("ListBoxManual"); }
+  // The tray icon and its menu (the menu the notification area was given).
+  const TTrayIcon& TrayIcon() const {
+    const auto* icon = tray->findChild<TTrayIcon*>(QStringLiteral("TrayIcon1"));
+    EXPECT_NE(icon, nullptr);
+    return *icon;
+  }
+  QMenu* TrayMenu() const { return fake.notificationArea.menu; }
+  QAction* TrayItem(const char* name) const {
+    auto* item = TrayMenu()->findChild<QAction*>(QLatin1String(name));
+    EXPECT_NE(item, nullptr) << name;
+    return item;
   }
 
   // Where the event first stands in the log; -1 when it is not there.

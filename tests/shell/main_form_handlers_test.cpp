@@ -1,6 +1,7 @@
 // The main window's handlers on real widgets and real files, with the platform's dialogs
 // and boxes scripted through the fakes.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -46,26 +47,30 @@ class MainFormHandlersTest : public ShellTest {
   }
 
   void Click(QAbstractButton* button) {
-    form->PageControl1->setCurrentWidget(
-        form->PageControl1->widget(form->PageControl1->indexOf(button->parentWidget())));
+    QTabWidget* tabs = Tabs();
+    tabs->setCurrentWidget(tabs->widget(tabs->indexOf(button->parentWidget())));
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
-  std::string Status() const { return form->LastTagline->text().toStdString(); }
-  std::string ResultText() const { return form->LastResultMemo->toPlainText().toStdString(); }
-  std::string ToolTip() const { return tray->TrayIcon1.ToolTip(); }
-  int ListCount() const { return form->ListBoxManual->model()->rowCount(); }
+  std::string Status() const { return Find<QLabel>("LastTagline")->text().toStdString(); }
+  std::string ResultText() const {
+    return Find<QPlainTextEdit>("LastResultMemo")->toPlainText().toStdString();
+  }
+  std::string ToolTip() const { return TrayIcon().ToolTip(); }
+  int ListCount() const { return TaglineList()->model()->rowCount(); }
   QString ListText(int row) const {
-    return form->ListBoxManual->model()->index(row, 0).data().toString();
+    return TaglineList()->model()->index(row, 0).data().toString();
   }
   void SelectRow(int row) {
-    form->ListBoxManual->setCurrentIndex(form->ListBoxManual->model()->index(row, 0));
+    QListView* list = TaglineList();
+    list->setCurrentIndex(list->model()->index(row, 0));
   }
   QPoint RowCentre(int row) const {
-    return form->ListBoxManual->visualRect(form->ListBoxManual->model()->index(row, 0)).center();
+    QListView* list = TaglineList();
+    return list->visualRect(list->model()->index(row, 0)).center();
   }
   void DoubleClickList(QPoint at) {
-    QWidget* viewport = form->ListBoxManual->viewport();
+    QWidget* viewport = TaglineList()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
@@ -104,7 +109,7 @@ TEST_F(MainFormHandlersTest, PickButtonNeedsAllThreeNamesThenPicks) {
     if (c.source) settings.Source = Path("source.txt");
     if (c.destination) settings.Destination = Path("dest.txt");
 
-    Click(form->Button4);
+    Click(Find<QPushButton>("Button4"));
 
     EXPECT_EQ(Status(), c.status);
     EXPECT_EQ(ToolTip(), c.status);
@@ -113,7 +118,7 @@ TEST_F(MainFormHandlersTest, PickButtonNeedsAllThreeNamesThenPicks) {
     if (picked) {
       EXPECT_EQ(ReadFile("dest.txt"), "Regards, Be nice.\r\n");
       EXPECT_EQ(ResultText(), "Regards, Be nice.\n");
-      EXPECT_EQ(form->SourceMemo->toPlainText().toStdString(), "Regards, %tag%");
+      EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString(), "Regards, %tag%");
     } else {
       EXPECT_EQ(ResultText(), c.status);
     }
@@ -122,20 +127,20 @@ TEST_F(MainFormHandlersTest, PickButtonNeedsAllThreeNamesThenPicks) {
 
 TEST_F(MainFormHandlersTest, ExitButtonOnlyRequestsTheEnd) {
   const std::string iniBefore = ReadFile("quillop.ini");
-  Click(form->Button5);
+  Click(Find<QPushButton>("Button5"));
   EXPECT_EQ(fake.app.terminateRequests, 1);
   EXPECT_EQ(ReadFile("quillop.ini"), iniBefore) << "nothing is saved by the button";
 }
 
 TEST_F(MainFormHandlersTest, CloseBoxOnlyHidesTheWindow) {
   ASSERT_TRUE(form->isVisible());
-  form->PageControl1->setCurrentWidget(form->TabSheet3);
+  Tabs()->setCurrentWidget(Find<QWidget>("TabSheet3"));
   form->close();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(fake.app.terminateRequests, 0);
   form->ShowMainWindow();
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet3) << "showing keeps the tab";
+  EXPECT_EQ(Tabs()->currentWidget(), Find<QWidget>("TabSheet3")) << "showing keeps the tab";
 }
 
 // --- choosing files --------------------------------------------------------------------------
@@ -161,14 +166,14 @@ TEST_F(MainFormHandlersTest, TaglineFileChooserReadsThenRecounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    form->ClearTaglineList();
-    form->SetWarning32000Visible(false);
-    form->SetNumberOfTagsLabel("Total taglines: 0");
+    // Fresh windows: an empty list, the design's count and no warning.
+    DestroyWindows();
+    SetUp();
     settings.Tagfile = c.current ? Path(c.current) : "";
     fake.dialogs.openRequests.clear();
     fake.dialogs.openResults = {c.chosen ? std::optional(Path(*c.chosen)) : std::nullopt};
 
-    Click(form->Button1);
+    Click(Find<QPushButton>("Button1"));
 
     ASSERT_EQ(fake.dialogs.openRequests.size(), 1u);
     const platform::FileDialogRequest& request = fake.dialogs.openRequests[0];
@@ -184,10 +189,11 @@ TEST_F(MainFormHandlersTest, TaglineFileChooserReadsThenRecounts) {
     const std::string expectedName =
         c.chosen ? Path(*c.chosen) : (c.current ? Path(c.current) : "");
     EXPECT_EQ(settings.Tagfile, expectedName);
-    EXPECT_EQ(form->TagfileFilenameBox->text().toStdString(), c.chosen ? expectedName : "");
+    EXPECT_EQ(Find<QLineEdit>("TagfileFilenameBox")->text().toStdString(),
+              c.chosen ? expectedName : "");
     EXPECT_EQ(ListCount(), c.listed);
-    EXPECT_EQ(form->NumberOfTagsLabel->text().toStdString(), c.label);
-    EXPECT_EQ(form->Warning32000->isVisibleTo(form->TabSheet4), c.warning);
+    EXPECT_EQ(Find<QLabel>("NumberOfTagsLabel")->text().toStdString(), c.label);
+    EXPECT_EQ(Find<QLabel>("Warning32000")->isVisibleTo(Find<QWidget>("TabSheet4")), c.warning);
   }
 }
 
@@ -206,12 +212,12 @@ TEST_F(MainFormHandlersTest, SourceFileChooserShowsTheChosenTemplate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    form->SourceMemo->setPlainText("kept");
+    Find<QPlainTextEdit>("SourceMemo")->setPlainText("kept");
     settings.Source = c.current ? Path(c.current) : "";
     fake.dialogs.openRequests.clear();
     fake.dialogs.openResults = {c.chosen ? std::optional(Path(*c.chosen)) : std::nullopt};
 
-    Click(form->Button2);
+    Click(Find<QPushButton>("Button2"));
 
     ASSERT_EQ(fake.dialogs.openRequests.size(), 1u);
     FileDialogOptions options;
@@ -219,10 +225,10 @@ TEST_F(MainFormHandlersTest, SourceFileChooserShowsTheChosenTemplate) {
         true;
     EXPECT_EQ(fake.dialogs.openRequests[0].Options, options);
     EXPECT_EQ(fake.dialogs.openRequests[0].FileName, c.current ? c.current : "");
-    EXPECT_EQ(form->SourceMemo->toPlainText().toStdString(), c.memo);
+    EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString(), c.memo);
     if (c.chosen) {
       EXPECT_EQ(settings.Source, Path(*c.chosen));
-      EXPECT_EQ(form->SourceFilenameBox->text().toStdString(), Path(*c.chosen));
+      EXPECT_EQ(Find<QLineEdit>("SourceFilenameBox")->text().toStdString(), Path(*c.chosen));
     }
   }
   EXPECT_FALSE(Exists("new.txt")) << "choosing a name creates nothing";
@@ -245,7 +251,7 @@ TEST_F(MainFormHandlersTest, DestinationChooserOnlyTakesTheName) {
     fake.dialogs.saveRequests.clear();
     fake.dialogs.saveResults = {c.chosen ? std::optional(Path(*c.chosen)) : std::nullopt};
 
-    Click(form->Button3);
+    Click(Find<QPushButton>("Button3"));
 
     ASSERT_EQ(fake.dialogs.saveRequests.size(), 1u);
     FileDialogOptions options;
@@ -269,13 +275,14 @@ TEST_F(MainFormHandlersTest, FontDialogOpensWithItsLastFontAndSetsBothMemos) {
   bold.Bold = true;
   fake.dialogs.fontResults = {bold, std::nullopt};
 
-  Click(form->Button6);
-  Click(form->Button6);  // cancelled
+  Click(Find<QPushButton>("Button6"));
+  Click(Find<QPushButton>("Button6"));  // cancelled
 
   ASSERT_EQ(fake.dialogs.fontRequests.size(), 2u);
   EXPECT_EQ(fake.dialogs.fontRequests[0], platform::Font{}) << "the design font at first";
   EXPECT_EQ(fake.dialogs.fontRequests[1], bold) << "then the font it returned last";
-  for (QPlainTextEdit* memo : {form->SourceMemo, form->LastResultMemo}) {
+  for (QPlainTextEdit* memo :
+       {Find<QPlainTextEdit>("SourceMemo"), Find<QPlainTextEdit>("LastResultMemo")}) {
     SCOPED_TRACE(memo->objectName().toStdString());
     const QFontInfo info(memo->font());
     EXPECT_EQ(info.family().toStdString(), "DejaVu Sans");
@@ -291,9 +298,9 @@ TEST_F(MainFormHandlersTest, OptionBoxesCopyTheirStateIntoTheSettings) {
     QCheckBox* box;
     bool ProgramSettings::*flag;
   };
-  const Case cases[] = {{form->StartMinimizedBox, &ProgramSettings::StartMinimized},
-                        {form->CloseAfterPickBox, &ProgramSettings::CloseAfterPick},
-                        {form->OneInstanceBox, &ProgramSettings::OneInstance}};
+  const Case cases[] = {{Find<QCheckBox>("StartMinimizedBox"), &ProgramSettings::StartMinimized},
+                        {Find<QCheckBox>("CloseAfterPickBox"), &ProgramSettings::CloseAfterPick},
+                        {Find<QCheckBox>("OneInstanceBox"), &ProgramSettings::OneInstance}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box->objectName().toStdString());
     const bool before = settings.*c.flag;
@@ -303,7 +310,7 @@ TEST_F(MainFormHandlersTest, OptionBoxesCopyTheirStateIntoTheSettings) {
     Click(c.box);
     EXPECT_EQ(settings.*c.flag, before);
   }
-  EXPECT_FALSE(form->PanelClickClose->isVisibleTo(form->TabSheet1))
+  EXPECT_FALSE(Find<QFrame>("PanelClickClose")->isVisibleTo(Find<QWidget>("TabSheet1")))
       << "ticking \"Pick, then close\" does not close the running program";
   EXPECT_EQ(fake.app.terminateRequests, 0);
 }
@@ -341,18 +348,19 @@ TEST_F(MainFormHandlersTest, SaveButtonAsksAndReports) {
     SCOPED_TRACE(c.name);
     WriteFile("source.txt", "old\r\n");
     settings.Source = c.source ? Path(c.source) : "";
-    form->SourceMemo->setPlainText("new text");
-    form->PageControl1->setCurrentWidget(form->TabSheet3);
+    Find<QPlainTextEdit>("SourceMemo")->setPlainText("new text");
+    Tabs()->setCurrentWidget(Find<QWidget>("TabSheet3"));
     fake.dialogs.openRequests.clear();
     fake.boxes.answers = {c.answer};
     fake.log.Clear();
 
-    QTest::mouseClick(form->SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("SaveButton"), Qt::LeftButton);
 
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(ReadFile("source.txt"), c.fileAfter);
-    EXPECT_EQ(form->SourceMemo->toPlainText().toStdString(), "new text");
-    EXPECT_EQ(form->PageControl1->currentWidget(), c.source ? form->TabSheet3 : form->TabSheet2);
+    EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString(), "new text");
+    EXPECT_EQ(Tabs()->currentWidget(),
+              c.source ? Find<QWidget>("TabSheet3") : Find<QWidget>("TabSheet2"));
   }
 }
 
@@ -408,11 +416,11 @@ TEST_F(MainFormHandlersTest, SavedSourceHasItsLinesWithCrLfAndUnchangedLinesKeep
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile("source.txt", c.file);
-    Click(form->Button8);  // reload the memo from the file
-    if (c.edit) c.edit(*form->SourceMemo);
+    Click(Find<QPushButton>("Button8"));  // reload the memo from the file
+    if (c.edit) c.edit(*Find<QPlainTextEdit>("SourceMemo"));
     fake.boxes.answers = {true};
 
-    Click(form->SaveButton);
+    Click(Find<QPushButton>("SaveButton"));
 
     EXPECT_EQ(ReadFile("source.txt"), c.saved);
   }
@@ -420,10 +428,10 @@ TEST_F(MainFormHandlersTest, SavedSourceHasItsLinesWithCrLfAndUnchangedLinesKeep
 
 TEST_F(MainFormHandlersTest, WriteErrorWhileSavingGoesToTheErrorBox) {
   settings.Source = "/dev/full";
-  form->SourceMemo->setPlainText("text");
+  Find<QPlainTextEdit>("SourceMemo")->setPlainText("text");
   fake.boxes.answers = {true};
 
-  Click(form->SaveButton);
+  Click(Find<QPushButton>("SaveButton"));
 
   ASSERT_EQ(fake.app.errors.size(), 1u);
   EXPECT_EQ(fake.app.errors[0].back(), '.');
@@ -443,9 +451,9 @@ TEST_F(MainFormHandlersTest, ReloadReplacesUnsavedEdits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     settings.Source = c.source;
-    form->SourceMemo->setPlainText("unsaved edit");
-    Click(form->Button8);
-    EXPECT_EQ(form->SourceMemo->toPlainText().toStdString(), c.memo);
+    Find<QPlainTextEdit>("SourceMemo")->setPlainText("unsaved edit");
+    Click(Find<QPushButton>("Button8"));
+    EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString(), c.memo);
   }
   EXPECT_TRUE(fake.app.errors.empty());
 }
@@ -455,47 +463,47 @@ TEST_F(MainFormHandlersTest, ReloadReplacesUnsavedEdits) {
 TEST_F(MainFormHandlersTest, RefreshRebuildsListCountAndWarning) {
   WriteFile("tags.txt", Lines(32000, "t"));
   settings.Tagfile = Path("tags.txt");
-  Click(form->Button10);
+  Click(Find<QPushButton>("Button10"));
   EXPECT_EQ(ListCount(), 32000);
-  EXPECT_EQ(form->NumberOfTagsLabel->text().toStdString(), "Total taglines:32000");
-  EXPECT_TRUE(form->Warning32000->isVisibleTo(form->TabSheet4));
+  EXPECT_EQ(Find<QLabel>("NumberOfTagsLabel")->text().toStdString(), "Total taglines:32000");
+  EXPECT_TRUE(Find<QLabel>("Warning32000")->isVisibleTo(Find<QWidget>("TabSheet4")));
 
   WriteFile("tags.txt", Lines(31999, "t"));
-  Click(form->Button10);
+  Click(Find<QPushButton>("Button10"));
   EXPECT_EQ(ListCount(), 31999);
-  EXPECT_FALSE(form->Warning32000->isVisibleTo(form->TabSheet4));
+  EXPECT_FALSE(Find<QLabel>("Warning32000")->isVisibleTo(Find<QWidget>("TabSheet4")));
 
   settings.Tagfile.clear();
-  Click(form->Button10);
+  Click(Find<QPushButton>("Button10"));
   EXPECT_EQ(ListCount(), 31999) << "with no tagline file nothing changes";
-  EXPECT_EQ(form->NumberOfTagsLabel->text().toStdString(), "Total taglines:31999");
+  EXPECT_EQ(Find<QLabel>("NumberOfTagsLabel")->text().toStdString(), "Total taglines:31999");
 }
 
 TEST_F(MainFormHandlersTest, ListClickShowsTheSelectedTaglineAsHintUntilTheNextRefill) {
   WriteFile("tags.txt", "short\r\ncaf\xE9 au lait, a tagline wider than the list itself\r\n");
   settings.Tagfile = Path("tags.txt");
-  Click(form->Button10);
-  form->PageControl1->setCurrentWidget(form->TabSheet4);
+  Click(Find<QPushButton>("Button10"));
+  Tabs()->setCurrentWidget(Find<QWidget>("TabSheet4"));
   ASSERT_EQ(ListCount(), 2);
   EXPECT_EQ(ListText(1),
             QString::fromUtf8("caf\u00e9 au lait, a tagline wider than the list itself"));
-  EXPECT_TRUE(form->ListBoxManual->toolTip().isEmpty());
+  EXPECT_TRUE(TaglineList()->toolTip().isEmpty());
 
-  QTest::mouseClick(form->ListBoxManual->viewport(), Qt::LeftButton, {}, RowCentre(1));
-  EXPECT_EQ(form->ListBoxManual->toolTip(), ListText(1));
-  QTest::mouseClick(form->ListBoxManual->viewport(), Qt::LeftButton, {}, RowCentre(0));
-  EXPECT_EQ(form->ListBoxManual->toolTip().toStdString(), "short");
+  QTest::mouseClick(TaglineList()->viewport(), Qt::LeftButton, {}, RowCentre(1));
+  EXPECT_EQ(TaglineList()->toolTip(), ListText(1));
+  QTest::mouseClick(TaglineList()->viewport(), Qt::LeftButton, {}, RowCentre(0));
+  EXPECT_EQ(TaglineList()->toolTip().toStdString(), "short");
 
-  Click(form->Button10);
-  EXPECT_TRUE(form->ListBoxManual->toolTip().isEmpty());
+  Click(Find<QPushButton>("Button10"));
+  EXPECT_TRUE(TaglineList()->toolTip().isEmpty());
 }
 
 TEST_F(MainFormHandlersTest, ManualPickWritesTheSelectedEntryWithItsOriginalBytes) {
   WriteFile("tags.txt", "first\r\nsecond caf\xE9\r\n");
   WriteFile("source.txt", "-- %TAG%\r\n");
   NameFiles();
-  Click(form->Button10);
-  form->PageControl1->setCurrentWidget(form->TabSheet4);
+  Click(Find<QPushButton>("Button10"));
+  Tabs()->setCurrentWidget(Find<QWidget>("TabSheet4"));
 
   struct Case {
     const char* name;
@@ -506,7 +514,7 @@ TEST_F(MainFormHandlersTest, ManualPickWritesTheSelectedEntryWithItsOriginalByte
       {"Select button",
        [&] {
          SelectRow(1);
-         Click(form->Button7);
+         Click(Find<QPushButton>("Button7"));
        },
        "-- second caf\xE9\r\n"},
       {"double click", [&] { DoubleClickList(RowCentre(0)); }, "-- first\r\n"},
@@ -519,9 +527,9 @@ TEST_F(MainFormHandlersTest, ManualPickWritesTheSelectedEntryWithItsOriginalByte
   // The tagline file changed since the list was filled: the list's entry is written.
   WriteFile("tags.txt", "other\r\n");
   SelectRow(1);
-  Click(form->Button7);
+  Click(Find<QPushButton>("Button7"));
   EXPECT_EQ(ReadFile("dest.txt"), "-- second caf\xE9\r\n");
-  EXPECT_EQ(form->LastTagline->text(), QString::fromUtf8("second caf\u00e9"));
+  EXPECT_EQ(Find<QLabel>("LastTagline")->text(), QString::fromUtf8("second caf\u00e9"));
   EXPECT_EQ(ToolTip(), "second caf\xE9");
 }
 
@@ -534,13 +542,14 @@ TEST_F(MainFormHandlersTest, ManualPickWithoutEntryOrSelectionSaysSo) {
     std::string message;
   };
   const Case cases[] = {
-      {"empty list, Select", "", [&] { Click(form->Button7); }, "info: No taglines available !"},
+      {"empty list, Select", "", [&] { Click(Find<QPushButton>("Button7")); },
+       "info: No taglines available !"},
       {"empty list, double click", "",
        [&] {
          DoubleClickList({20, 60});
        },
        "info: No taglines available !"},
-      {"nothing selected, Select", "a\r\nb\r\n", [&] { Click(form->Button7); },
+      {"nothing selected, Select", "a\r\nb\r\n", [&] { Click(Find<QPushButton>("Button7")); },
        "info: No tagline selected !"},
       {"double click below the entries", "a\r\nb\r\n",
        [&] {
@@ -551,9 +560,9 @@ TEST_F(MainFormHandlersTest, ManualPickWithoutEntryOrSelectionSaysSo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile("tags.txt", c.tags);
-    Click(form->Button10);
-    form->PageControl1->setCurrentWidget(form->TabSheet4);
-    form->ListBoxManual->clearSelection();
+    Click(Find<QPushButton>("Button10"));
+    Tabs()->setCurrentWidget(Find<QWidget>("TabSheet4"));
+    TaglineList()->clearSelection();
     fake.log.Clear();
     c.act();
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"beep 0", c.message}));
@@ -566,14 +575,16 @@ TEST_F(MainFormHandlersTest, EditButtonOpensTheEditorWhichRebuildsTheListOnExit)
   settings.Tagfile = Path("tags.txt");
   ASSERT_EQ(ListCount(), 0);
 
-  Click(form->Button9);
+  Click(Find<QPushButton>("Button9"));
 
   EXPECT_TRUE(edit->isVisible());
   EXPECT_FALSE(form->isEnabled());
-  EXPECT_EQ(edit->MemoField->toPlainText().toStdString(), "a\nb\n");
+  const auto* memo = edit->findChild<QPlainTextEdit*>(QStringLiteral("MemoField"));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->toPlainText().toStdString(), "a\nb\n");
 
   fake.boxes.answers = {false};
-  edit->Exit1Click();
+  edit->findChild<QAction*>(QStringLiteral("Exit1"))->trigger();
   EXPECT_TRUE(form->isEnabled());
   EXPECT_EQ(ListCount(), 2);
 }

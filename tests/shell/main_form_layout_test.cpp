@@ -189,6 +189,19 @@ QString TextOf(QWidget* w) {
 class MainFormLayoutTest : public ShellTest {
  protected:
   void SetUp() override { CreateWindows(/*runFormCreate=*/false); }
+
+  // The list read from a tagline file of these bytes.
+  void ReadTaglines(const std::string& bytes) {
+    WriteFile("tags.txt", bytes);
+    settings.Tagfile = Path("tags.txt");
+    form->ReadTaglines();
+  }
+  // As many taglines as the list holds: the count at its widest and the warning shown.
+  void ReadFullList() {
+    std::string bytes;
+    for (int i = 0; i < kTaglineListCap; ++i) bytes += "t\r\n";
+    ReadTaglines(bytes);
+  }
 };
 
 TEST_F(MainFormLayoutTest, EveryControlHasItsNameKindParentPlaceTextAndHint) {
@@ -222,24 +235,24 @@ TEST_F(MainFormLayoutTest, TabsComeInOrderWithTheFirstActive) {
                       {"TabSheet3", "Source file"},
                       {"TabSheet4", "Taglines"},
                       {"TabSheet5", "Last result"}};
-  ASSERT_EQ(form->PageControl1->count(), 5);
+  ASSERT_EQ(Tabs()->count(), 5);
   form->show();
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(tabs[i].sheet);
-    EXPECT_EQ(form->PageControl1->widget(i)->objectName().toStdString(), tabs[i].sheet);
-    EXPECT_EQ(form->PageControl1->tabText(i).toStdString(), tabs[i].caption);
+    EXPECT_EQ(Tabs()->widget(i)->objectName().toStdString(), tabs[i].sheet);
+    EXPECT_EQ(Tabs()->tabText(i).toStdString(), tabs[i].caption);
     // One row of tabs, all in view.
-    EXPECT_TRUE(
-        form->PageControl1->tabBar()->rect().contains(form->PageControl1->tabBar()->tabRect(i)));
+    EXPECT_TRUE(Tabs()->tabBar()->rect().contains(Tabs()->tabBar()->tabRect(i)));
   }
-  EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+  EXPECT_EQ(Tabs()->currentWidget(), Find<QWidget>("TabSheet1"));
 }
 
 TEST_F(MainFormLayoutTest, EveryControlLiesWithinItsPage) {
   form->show();
   for (QWidget* sheet :
-       {form->TabSheet1, form->TabSheet2, form->TabSheet3, form->TabSheet4, form->TabSheet5}) {
-    form->PageControl1->setCurrentWidget(sheet);
+       {Find<QWidget>("TabSheet1"), Find<QWidget>("TabSheet2"), Find<QWidget>("TabSheet3"),
+        Find<QWidget>("TabSheet4"), Find<QWidget>("TabSheet5")}) {
+    Tabs()->setCurrentWidget(sheet);
     for (QObject* child : sheet->children()) {
       auto* w = qobject_cast<QWidget*>(child);
       if (!w) continue;
@@ -251,8 +264,8 @@ TEST_F(MainFormLayoutTest, EveryControlLiesWithinItsPage) {
 }
 
 TEST_F(MainFormLayoutTest, NoTextIsClipped) {
-  form->SetNumberOfTagsLabel("Total taglines:32000");
-  form->Label9->setText(QString::fromUtf8("Quillop 1.60\u00df1"));
+  ReadFullList();
+  Find<QLabel>("Label9")->setText(QString::fromUtf8("Quillop 1.60\u00df1"));
   for (QLabel* label : form->findChildren<QLabel*>()) {
     if (label->text().isEmpty()) continue;
     SCOPED_TRACE(label->objectName().toStdString());
@@ -267,13 +280,14 @@ TEST_F(MainFormLayoutTest, NoTextIsClipped) {
     EXPECT_LE(m.horizontalAdvance(button->text()) + 8, button->width());
   }
   // Labels that read as one line with their neighbour must not run into it.
-  EXPECT_LE(form->Label13->geometry().right(), form->SpeedButton1->x());
-  EXPECT_LE(form->Label14->geometry().right(), form->SpeedButton1->x());
-  EXPECT_LE(form->Label4->geometry().right(), form->SwitchTimeBox->x());
-  EXPECT_LE(form->Label15->geometry().right(), form->OneInstanceBox->x());
-  EXPECT_LE(form->Label12->geometry().right(), form->CloseAfterPickBox->x());
-  EXPECT_LT(form->Label11->geometry().right(), form->Mailit->x());
-  EXPECT_TRUE(form->Label11->alignment() & Qt::AlignRight) << "its text ends at the mail link";
+  EXPECT_LE(Find<QLabel>("Label13")->geometry().right(), Find<QToolButton>("SpeedButton1")->x());
+  EXPECT_LE(Find<QLabel>("Label14")->geometry().right(), Find<QToolButton>("SpeedButton1")->x());
+  EXPECT_LE(Find<QLabel>("Label4")->geometry().right(), Find<QComboBox>("SwitchTimeBox")->x());
+  EXPECT_LE(Find<QLabel>("Label15")->geometry().right(), Find<QCheckBox>("OneInstanceBox")->x());
+  EXPECT_LE(Find<QLabel>("Label12")->geometry().right(), Find<QCheckBox>("CloseAfterPickBox")->x());
+  EXPECT_LT(Find<QLabel>("Label11")->geometry().right(), Find<TMailit>("Mailit")->x());
+  EXPECT_TRUE(Find<QLabel>("Label11")->alignment() & Qt::AlignRight)
+      << "its text ends at the mail link";
 }
 
 TEST_F(MainFormLayoutTest, FocusMovesInTheDesignedTabOrderOnEachPage) {
@@ -282,14 +296,14 @@ TEST_F(MainFormLayoutTest, FocusMovesInTheDesignedTabOrderOnEachPage) {
     std::vector<const char*> order;
   };
   const Chain chains[] = {
-      {form->TabSheet1, {"Button5", "Button4"}},
-      {form->TabSheet2,
+      {Find<QWidget>("TabSheet1"), {"Button5", "Button4"}},
+      {Find<QWidget>("TabSheet2"),
        {"TagfileFilenameBox", "SourceFilenameBox", "DestinationFilenameBox", "SwitchTimeBox",
         "StartMinimizedBox", "Button1", "Button2", "Button3", "Button6", "CloseAfterPickBox",
         "OneInstanceBox"}},
-      {form->TabSheet3, {"SourceMemo", "SaveButton", "Button8"}},
-      {form->TabSheet4, {"ListBoxManual", "Button7", "Button10", "Button9"}},
-      {form->TabSheet5, {"LastResultMemo"}},
+      {Find<QWidget>("TabSheet3"), {"SourceMemo", "SaveButton", "Button8"}},
+      {Find<QWidget>("TabSheet4"), {"ListBoxManual", "Button7", "Button10", "Button9"}},
+      {Find<QWidget>("TabSheet5"), {"LastResultMemo"}},
   };
   for (const Chain& chain : chains) {
     SCOPED_TRACE(chain.page->objectName().toStdString());
@@ -304,7 +318,7 @@ TEST_F(MainFormLayoutTest, FocusMovesInTheDesignedTabOrderOnEachPage) {
     } while (w != first);
     EXPECT_EQ(seen, std::vector<std::string>(chain.order.begin(), chain.order.end()));
   }
-  EXPECT_EQ(form->SpeedButton1->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Find<QToolButton>("SpeedButton1")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(MainFormLayoutTest, WindowIsAFixedDialogWithACloseBoxOnly) {
@@ -320,65 +334,73 @@ TEST_F(MainFormLayoutTest, WindowIsAFixedDialogWithACloseBoxOnly) {
 
 TEST_F(MainFormLayoutTest, ControlsHaveTheirDesignedBehaviourAndLook) {
   EXPECT_EQ(QFontInfo(form->font()).pixelSize(), 11);
-  EXPECT_EQ(QFontInfo(form->Button4->font()).pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(Find<QPushButton>("Button4")->font()).pixelSize(), 11);
 
-  EXPECT_EQ(form->LastTagline->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-  EXPECT_EQ(form->Label9->palette().color(QPalette::WindowText), QColor(128, 0, 0));
-  EXPECT_EQ(form->Warning32000->palette().color(QPalette::WindowText), QColor(128, 0, 0));
-  EXPECT_EQ(form->Label9->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-  EXPECT_EQ(form->Label10->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(Find<QLabel>("LastTagline")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+  EXPECT_EQ(Find<QLabel>("Label9")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+  EXPECT_EQ(Find<QLabel>("Warning32000")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+  EXPECT_EQ(Find<QLabel>("Label9")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(Find<QLabel>("Label10")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
   for (QLineEdit* box :
-       {form->TagfileFilenameBox, form->SourceFilenameBox, form->DestinationFilenameBox}) {
+       {Find<QLineEdit>("TagfileFilenameBox"), Find<QLineEdit>("SourceFilenameBox"),
+        Find<QLineEdit>("DestinationFilenameBox")}) {
     EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
   }
-  EXPECT_FALSE(form->SwitchTimeBox->isEditable());
+  EXPECT_FALSE(Find<QComboBox>("SwitchTimeBox")->isEditable());
   QStringList items;
-  for (int i = 0; i < form->SwitchTimeBox->count(); ++i) items << form->SwitchTimeBox->itemText(i);
+  for (int i = 0; i < Find<QComboBox>("SwitchTimeBox")->count(); ++i)
+    items << Find<QComboBox>("SwitchTimeBox")->itemText(i);
   EXPECT_EQ(items.join(' ').toStdString(), "0 1 2 3 4 5 10 15 30 60");
 
-  EXPECT_FALSE(form->SourceMemo->isReadOnly());
-  EXPECT_EQ(form->SourceMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
-  EXPECT_EQ(form->SourceMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_TRUE(form->LastResultMemo->isReadOnly());
-  EXPECT_EQ(form->LastResultMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
-  EXPECT_EQ(form->LastResultMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(form->LastResultMemo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_FALSE(Find<QPlainTextEdit>("SourceMemo")->isReadOnly());
+  EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(Find<QPlainTextEdit>("LastResultMemo")->isReadOnly());
+  EXPECT_EQ(Find<QPlainTextEdit>("LastResultMemo")->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(Find<QPlainTextEdit>("LastResultMemo")->verticalScrollBarPolicy(),
+            Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(Find<QPlainTextEdit>("LastResultMemo")->horizontalScrollBarPolicy(),
+            Qt::ScrollBarAlwaysOff);
 
-  EXPECT_EQ(form->ListBoxManual->selectionMode(), QAbstractItemView::SingleSelection);
-  EXPECT_FALSE(form->PanelClickClose->isVisibleTo(form->TabSheet1));
-  EXPECT_FALSE(form->Warning32000->isVisibleTo(form->TabSheet4));
-  EXPECT_EQ(form->Warning32000->text().toStdString(), "Only 32.000 taglines shown !");
+  EXPECT_EQ(TaglineList()->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_FALSE(Find<QFrame>("PanelClickClose")->isVisibleTo(Find<QWidget>("TabSheet1")));
+  EXPECT_FALSE(Find<QLabel>("Warning32000")->isVisibleTo(Find<QWidget>("TabSheet4")));
+  EXPECT_EQ(Find<QLabel>("Warning32000")->text().toStdString(), "Only 32.000 taglines shown !");
 }
 
 TEST_F(MainFormLayoutTest, WarningCoversTheCountLabelWhileShown) {
   form->show();
-  form->PageControl1->setCurrentWidget(form->TabSheet4);
-  form->SetNumberOfTagsLabel("Total taglines:32000");
-  form->SetWarning32000Visible(true);
-  const QRect count = form->NumberOfTagsLabel->geometry();
-  EXPECT_TRUE(form->Warning32000->geometry().contains(count));
-  EXPECT_EQ(form->Warning32000->geometry().right(), 259 + 136 - 1) << "design right edge";
-  EXPECT_EQ(form->TabSheet4->childAt(count.center()), form->Warning32000);
-  EXPECT_TRUE(form->Warning32000->autoFillBackground()) << "opaque";
+  Tabs()->setCurrentWidget(Find<QWidget>("TabSheet4"));
+  ReadFullList();
+  const QRect count = Find<QLabel>("NumberOfTagsLabel")->geometry();
+  EXPECT_TRUE(Find<QLabel>("Warning32000")->geometry().contains(count));
+  EXPECT_EQ(Find<QLabel>("Warning32000")->geometry().right(), 259 + 136 - 1) << "design right edge";
+  EXPECT_EQ(Find<QWidget>("TabSheet4")->childAt(count.center()), Find<QLabel>("Warning32000"));
+  EXPECT_TRUE(Find<QLabel>("Warning32000")->autoFillBackground()) << "opaque";
 
-  form->SetWarning32000Visible(false);
-  EXPECT_EQ(form->TabSheet4->childAt(count.center()), form->NumberOfTagsLabel);
+  ReadTaglines("one\r\n");
+  EXPECT_EQ(Find<QWidget>("TabSheet4")->childAt(count.center()), Find<QLabel>("NumberOfTagsLabel"));
 }
 
 TEST_F(MainFormLayoutTest, CountdownPanelCoversTheButtonsButNotTheStatus) {
   form->show();
-  form->PanelClickClose->show();
+  Find<QFrame>("PanelClickClose")->show();
   const auto coveredAt = [this](QWidget* w) {
-    QWidget* top = form->TabSheet1->childAt(w->mapTo(form->TabSheet1, w->rect().center()));
-    return top == form->PanelClickClose || form->PanelClickClose->isAncestorOf(top);
+    QWidget* top = Find<QWidget>("TabSheet1")
+                       ->childAt(w->mapTo(Find<QWidget>("TabSheet1"), w->rect().center()));
+    return top == Find<QFrame>("PanelClickClose") ||
+           Find<QFrame>("PanelClickClose")->isAncestorOf(top);
   };
-  for (QWidget* w : {static_cast<QWidget*>(form->Button4), static_cast<QWidget*>(form->Label7),
-                     static_cast<QWidget*>(form->Button5), static_cast<QWidget*>(form->Label8)}) {
+  for (QWidget* w : {static_cast<QWidget*>(Find<QPushButton>("Button4")),
+                     static_cast<QWidget*>(Find<QLabel>("Label7")),
+                     static_cast<QWidget*>(Find<QPushButton>("Button5")),
+                     static_cast<QWidget*>(Find<QLabel>("Label8"))}) {
     EXPECT_TRUE(coveredAt(w)) << w->objectName().toStdString();
   }
-  for (QWidget* w : {static_cast<QWidget*>(form->Panel1), static_cast<QWidget*>(form->LastTagline),
-                     static_cast<QWidget*>(form->Panel2)}) {
+  for (QWidget* w : {static_cast<QWidget*>(Find<QFrame>("Panel1")),
+                     static_cast<QWidget*>(Find<QLabel>("LastTagline")),
+                     static_cast<QWidget*>(Find<QFrame>("Panel2"))}) {
     EXPECT_FALSE(coveredAt(w)) << w->objectName().toStdString();
   }
 }

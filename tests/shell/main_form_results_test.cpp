@@ -31,21 +31,21 @@ class MainFormResultsTest : public ShellTest {
   std::string SourceText() const {
     return Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString();
   }
-  std::string ToolTip() const { return tray->TrayIcon1.ToolTip(); }
+  std::string ToolTip() const { return TrayIcon().ToolTip(); }
   std::string CountLabel() const { return Find<QLabel>("NumberOfTagsLabel")->text().toStdString(); }
   bool WarningShown() const {
     QLabel* warning = Find<QLabel>("Warning32000");
     return warning->isVisibleTo(warning->parentWidget());
   }
-  int ListCount() const { return Find<QListView>("ListBoxManual")->model()->rowCount(); }
+  int ListCount() const { return TaglineList()->model()->rowCount(); }
 
   // The labels and list as a refill leaves them when it does not get to them.
   void ShowOldList() {
     WriteFile("old.txt", "old\r\n");
     settings.Tagfile = Path("old.txt");
     form->ReadTaglines();
-    form->SetNumberOfTagsLabel("Total taglines:3");
-    form->SetWarning32000Visible(true);
+    Find<QLabel>("NumberOfTagsLabel")->setText(QStringLiteral("Total taglines:3"));
+    Find<QLabel>("Warning32000")->show();
   }
 
   // The three files of a pick in the scratch folder; the destination only named.
@@ -175,7 +175,7 @@ TEST_F(MainFormResultsTest, ReadErrorLeavesTheLabelsAsTheyWere) {
 TEST_F(MainFormResultsTest, PickFailingAfterTheCountShowsBoth) {
   NameFiles("one\r\ntwo\r\n", "-- \r\n%TAG%\r\n", "no-such-folder/dest.txt");
   Find<QPlainTextEdit>("SourceMemo")->setPlainText("kept");
-  form->SetNumberOfTagsLabel("");
+  Find<QLabel>("NumberOfTagsLabel")->clear();
   form->PickTagline();
   EXPECT_EQ(CountLabel(), "Total taglines:2");
   EXPECT_EQ(Status(), kDestinationNotCreated);

@@ -83,7 +83,7 @@ TEST_F(SoakTest, HundredThousandPicksKeepMemoryAndDescriptorsFlat) {
     TimedPick(n);
     if (n % 1000 == 0) {
       // Every pick leaves a complete expansion and says which tagline it took.
-      const std::string status = form->LastTagline->text().toStdString();
+      const std::string status = Find<QLabel>("LastTagline")->text().toStdString();
       ASSERT_EQ(ReadFile("dest.txt"), Expansion(status)) << "pick " << n;
       seen.insert(status);
     }

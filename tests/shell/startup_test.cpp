@@ -34,7 +34,7 @@ class StartupTest : public ShellTest {
   int Picks() const { return CountEvents(kPickedTip); }
   // As the user chooses an item: with the keyboard, from its neighbour.
   void ChooseTime(int item) {
-    QComboBox* box = form->SwitchTimeBox;
+    QComboBox* box = Find<QComboBox>("SwitchTimeBox");
     box->setCurrentIndex(item == 0 ? 1 : item - 1);
     QTest::keyClick(box, item == 0 ? Qt::Key_Up : Qt::Key_Down);
     ASSERT_EQ(box->currentIndex(), item);
@@ -76,25 +76,26 @@ TEST_F(StartupTest, StartUpPicksShowsAndStartsTimersByTheSettings) {
     if (!c.startMinimized) {
       EXPECT_LT(IndexOf("shown"), IndexOf(kFirstTip)) << "shown before the later steps";
     }
-    EXPECT_EQ(tray->TrayIcon1.ToolTip(), picks ? "Hello" : kNoTagfileYet);
+    EXPECT_EQ(TrayIcon().ToolTip(), picks ? "Hello" : kNoTagfileYet);
 
     const int item = c.time == 0 ? 0 : c.time == 5 ? 5 : -1;
-    EXPECT_EQ(form->SwitchTimeBox->currentIndex(), item);
+    EXPECT_EQ(Find<QComboBox>("SwitchTimeBox")->currentIndex(), item);
     EXPECT_EQ(Timer1().Enabled(), c.time != 0);
     EXPECT_EQ(Timer1().Interval(), 1000u) << "start-up leaves the first interval alone";
     EXPECT_EQ(Timer2().Enabled(), c.closeAfterPick);
     EXPECT_EQ(Timer2().Interval(), 1000u);
-    EXPECT_EQ(form->PanelClickClose->isVisibleTo(form->TabSheet1), c.closeAfterPick);
+    EXPECT_EQ(Find<QFrame>("PanelClickClose")->isVisibleTo(Find<QWidget>("TabSheet1")),
+              c.closeAfterPick);
     if (c.closeAfterPick) {
-      EXPECT_EQ(form->CloseCountdown, 5);
+      EXPECT_EQ(form->CloseCountdown(), 5);
     }
-    EXPECT_EQ(form->SpeedButton1->text().toStdString(), "Keep open (5)");
+    EXPECT_EQ(Find<QToolButton>("SpeedButton1")->text().toStdString(), "Keep open (5)");
 
     EXPECT_EQ(settings.Time, c.time);
     EXPECT_EQ(settings.CloseAfterPick, c.closeAfterPick);
     EXPECT_EQ(settings.StartMinimized, c.startMinimized);
-    EXPECT_EQ(form->CloseAfterPickBox->isChecked(), c.closeAfterPick);
-    EXPECT_EQ(form->StartMinimizedBox->isChecked(), c.startMinimized);
+    EXPECT_EQ(Find<QCheckBox>("CloseAfterPickBox")->isChecked(), c.closeAfterPick);
+    EXPECT_EQ(Find<QCheckBox>("StartMinimizedBox")->isChecked(), c.startMinimized);
     EXPECT_EQ(fake.app.terminateRequests, 0);
     EXPECT_TRUE(fake.app.errors.empty());
   }
@@ -108,15 +109,16 @@ TEST_F(StartupTest, LoadedSettingsAreShownInTheWindow) {
   StartUp();
 
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Quillop 1.60\u00df1"));
-  EXPECT_EQ(form->Label9->text(), QString::fromUtf8("Quillop 1.60\u00df1"));
-  EXPECT_EQ(form->Mailit->MailSubject(), kVersionText);
-  EXPECT_EQ(form->TagfileFilenameBox->text().toStdString(), Path("tags.txt"));
-  EXPECT_EQ(form->SourceFilenameBox->text().toStdString(), Path("source.txt"));
-  EXPECT_EQ(form->DestinationFilenameBox->text().toStdString(), Path("dest.txt"));
-  EXPECT_EQ(form->SwitchTimeBox->currentText().toStdString(), "30");
-  EXPECT_FALSE(form->OneInstanceBox->isChecked());
-  EXPECT_TRUE(form->StartMinimizedBox->isChecked());
-  for (QPlainTextEdit* memo : {form->SourceMemo, form->LastResultMemo}) {
+  EXPECT_EQ(Find<QLabel>("Label9")->text(), QString::fromUtf8("Quillop 1.60\u00df1"));
+  EXPECT_EQ(Find<TMailit>("Mailit")->MailSubject(), kVersionText);
+  EXPECT_EQ(Find<QLineEdit>("TagfileFilenameBox")->text().toStdString(), Path("tags.txt"));
+  EXPECT_EQ(Find<QLineEdit>("SourceFilenameBox")->text().toStdString(), Path("source.txt"));
+  EXPECT_EQ(Find<QLineEdit>("DestinationFilenameBox")->text().toStdString(), Path("dest.txt"));
+  EXPECT_EQ(Find<QComboBox>("SwitchTimeBox")->currentText().toStdString(), "30");
+  EXPECT_FALSE(Find<QCheckBox>("OneInstanceBox")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>("StartMinimizedBox")->isChecked());
+  for (QPlainTextEdit* memo :
+       {Find<QPlainTextEdit>("SourceMemo"), Find<QPlainTextEdit>("LastResultMemo")}) {
     SCOPED_TRACE(memo->objectName().toStdString());
     const QFontInfo info(memo->font());
     EXPECT_EQ(info.family().toStdString(), "DejaVu Sans");
@@ -124,18 +126,18 @@ TEST_F(StartupTest, LoadedSettingsAreShownInTheWindow) {
     EXPECT_FALSE(info.bold());
   }
   // ReadSourcefile and ReadTaglines ran.
-  EXPECT_EQ(form->SourceMemo->toPlainText().toStdString(), "%TAG%");
-  EXPECT_EQ(form->NumberOfTagsLabel->text().toStdString(), "Total taglines:1");
+  EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString(), "%TAG%");
+  EXPECT_EQ(Find<QLabel>("NumberOfTagsLabel")->text().toStdString(), "Total taglines:1");
 }
 
 TEST_F(StartupTest, WithoutSettingsFileTheDefaultsApply) {
   StartUp();
-  EXPECT_EQ(form->SwitchTimeBox->currentText().toStdString(), "5");
-  EXPECT_TRUE(form->OneInstanceBox->isChecked());
-  EXPECT_FALSE(form->CloseAfterPickBox->isChecked());
+  EXPECT_EQ(Find<QComboBox>("SwitchTimeBox")->currentText().toStdString(), "5");
+  EXPECT_TRUE(Find<QCheckBox>("OneInstanceBox")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("CloseAfterPickBox")->isChecked());
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(tray->TrayIcon1.ToolTip(), kNoTagfileYet);
-  EXPECT_EQ(QFontInfo(form->SourceMemo->font()).pixelSize(), 11);
+  EXPECT_EQ(TrayIcon().ToolTip(), kNoTagfileYet);
+  EXPECT_EQ(QFontInfo(Find<QPlainTextEdit>("SourceMemo")->font()).pixelSize(), 11);
   EXPECT_EQ(settings.IniFileName, Path("quillop.ini"));
 }
 
@@ -146,7 +148,7 @@ TEST_F(StartupTest, StartUpPickSkipsTheNameTest) {
   WriteIni(
       {"Time=0", "OneInstance=0", "Tagfile=" + Path("tags.txt"), "Source=" + Path("source.txt")});
   StartUp();
-  EXPECT_EQ(tray->TrayIcon1.ToolTip(), kDestinationNotCreated);
+  EXPECT_EQ(TrayIcon().ToolTip(), kDestinationNotCreated);
   EXPECT_EQ(CountEvents(std::string("tray update ") + kFilesNotDefined), 0);
 }
 
@@ -154,7 +156,7 @@ TEST_F(StartupTest, MissingTaglineFileReplacesTheFirstTooltip) {
   WriteIniWithFiles({"OneInstance=0"});
   StartUp();
   EXPECT_LT(IndexOf(kFirstTip), IndexOf(std::string("tray update ") + kTaglinesNotOpened));
-  EXPECT_EQ(tray->TrayIcon1.ToolTip(), kTaglinesNotOpened);
+  EXPECT_EQ(TrayIcon().ToolTip(), kTaglinesNotOpened);
 }
 
 TEST_F(StartupTest, AnErrorStopsTheRemainingStepsAndIsShown) {
@@ -166,12 +168,12 @@ TEST_F(StartupTest, AnErrorStopsTheRemainingStepsAndIsShown) {
 
   ASSERT_EQ(fake.app.errors.size(), 1u);
   EXPECT_NE(fake.app.errors[0].find("/proc/self/mem"), std::string::npos) << fake.app.errors[0];
-  EXPECT_EQ(form->NumberOfTagsLabel->text().toStdString(), "Total taglines: 0")
+  EXPECT_EQ(Find<QLabel>("NumberOfTagsLabel")->text().toStdString(), "Total taglines: 0")
       << "ReadTaglines did not run";
   EXPECT_EQ(Picks(), 0);
   EXPECT_TRUE(Timer1().Enabled()) << "step 6 did not run";
   EXPECT_FALSE(Timer2().Enabled()) << "step 7 did not run";
-  EXPECT_FALSE(form->PanelClickClose->isVisibleTo(form->TabSheet1));
+  EXPECT_FALSE(Find<QFrame>("PanelClickClose")->isVisibleTo(Find<QWidget>("TabSheet1")));
   EXPECT_TRUE(form->isVisible()) << "steps before the error ran";
 }
 
@@ -277,8 +279,8 @@ TEST_F(StartupTest, SwitchTimerTicksPickAndSettleOnTheChosenMinutes) {
       if (c.namesSet) {
         EXPECT_EQ(Picks(), tick);
       } else {
-        EXPECT_EQ(form->LastTagline->text().toStdString(), kFilesNotDefined);
-        EXPECT_EQ(tray->TrayIcon1.ToolTip(), kFilesNotDefined);
+        EXPECT_EQ(Find<QLabel>("LastTagline")->text().toStdString(), kFilesNotDefined);
+        EXPECT_EQ(TrayIcon().ToolTip(), kFilesNotDefined);
         EXPECT_EQ(Picks(), 0);
       }
     }
@@ -308,13 +310,13 @@ TEST_F(StartupTest, CountdownEndsTheProgramAtTheSixthTick) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(captions[i]);
     ASSERT_TRUE(Timer2().Tick());
-    EXPECT_EQ(form->SpeedButton1->text().toStdString(), captions[i]);
-    EXPECT_EQ(form->CloseCountdown, 4 - i);
+    EXPECT_EQ(Find<QToolButton>("SpeedButton1")->text().toStdString(), captions[i]);
+    EXPECT_EQ(form->CloseCountdown(), 4 - i);
     EXPECT_EQ(fake.app.terminateRequests, 0);
   }
   ASSERT_TRUE(Timer2().Tick());
   EXPECT_EQ(fake.app.terminateRequests, 1);
-  EXPECT_EQ(form->SpeedButton1->text().toStdString(), "Keep open (0)");
+  EXPECT_EQ(Find<QToolButton>("SpeedButton1")->text().toStdString(), "Keep open (0)");
 }
 
 TEST_F(StartupTest, KeepOpenStopsTheCountdownForGood) {
@@ -322,21 +324,21 @@ TEST_F(StartupTest, KeepOpenStopsTheCountdownForGood) {
   WriteIniWithFiles({"CloseAfterPick=1", "OneInstance=0"});
   StartUp();
   for (int i = 0; i < 3; ++i) Timer2().Tick();
-  ASSERT_EQ(form->SpeedButton1->text().toStdString(), "Keep open (2)");
+  ASSERT_EQ(Find<QToolButton>("SpeedButton1")->text().toStdString(), "Keep open (2)");
 
-  QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+  QTest::mouseClick(Find<QToolButton>("SpeedButton1"), Qt::LeftButton);
 
-  EXPECT_FALSE(form->PanelClickClose->isVisibleTo(form->TabSheet1));
+  EXPECT_FALSE(Find<QFrame>("PanelClickClose")->isVisibleTo(Find<QWidget>("TabSheet1")));
   EXPECT_FALSE(Timer2().Enabled());
   EXPECT_FALSE(Timer2().Tick());
-  EXPECT_EQ(form->SpeedButton1->text().toStdString(), "Keep open (2)");
-  EXPECT_EQ(form->CloseCountdown, 2);
+  EXPECT_EQ(Find<QToolButton>("SpeedButton1")->text().toStdString(), "Keep open (2)");
+  EXPECT_EQ(form->CloseCountdown(), 2);
   EXPECT_EQ(fake.app.terminateRequests, 0);
   // The option box changes only the next start.
-  QTest::mouseClick(form->CloseAfterPickBox, Qt::LeftButton);
-  QTest::mouseClick(form->CloseAfterPickBox, Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>("CloseAfterPickBox"), Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>("CloseAfterPickBox"), Qt::LeftButton);
   EXPECT_FALSE(Timer2().Enabled());
-  EXPECT_FALSE(form->PanelClickClose->isVisibleTo(form->TabSheet1));
+  EXPECT_FALSE(Find<QFrame>("PanelClickClose")->isVisibleTo(Find<QWidget>("TabSheet1")));
 }
 
 }  // namespace

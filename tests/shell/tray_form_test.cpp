@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
-#include <functional>
 
 #include "main_form_fixture.h"
 
@@ -42,15 +41,15 @@ TEST_F(TrayFormTest, TrayWindowStaysOutOfViewAndItsIconIsInTheTray) {
   EXPECT_FALSE(tray->isVisible());
   EXPECT_EQ(tray->x(), -5000);
   EXPECT_EQ(tray->windowTitle().toStdString(), "TrayForm");
-  EXPECT_TRUE(tray->TrayIcon1.Active());
-  EXPECT_FALSE(tray->TrayIcon1.ShowDesigning());
-  EXPECT_EQ(tray->TrayIcon1.PopupMenu != nullptr, true);
-  EXPECT_TRUE(static_cast<bool>(tray->TrayIcon1.OnDblClick));
-  EXPECT_FALSE(static_cast<bool>(tray->TrayIcon1.OnClick)) << "no single-click handler";
-  EXPECT_FALSE(static_cast<bool>(tray->TrayIcon1.OnRightClick));
+  EXPECT_TRUE(TrayIcon().Active());
+  EXPECT_FALSE(TrayIcon().ShowDesigning());
+  EXPECT_EQ(TrayIcon().PopupMenu != nullptr, true);
+  EXPECT_TRUE(static_cast<bool>(TrayIcon().OnDblClick));
+  EXPECT_FALSE(static_cast<bool>(TrayIcon().OnClick)) << "no single-click handler";
+  EXPECT_FALSE(static_cast<bool>(TrayIcon().OnRightClick));
   EXPECT_EQ(Calls(Op::Show).size(), 1u);
-  EXPECT_EQ(fake.notificationArea.menu, &tray->RichtclickPopupMenu)
-      << "published for trays that draw menus themselves";
+  ASSERT_NE(TrayMenu(), nullptr) << "published for trays that draw menus themselves";
+  EXPECT_EQ(TrayMenu()->objectName().toStdString(), "RichtclickPopupMenu");
 }
 
 TEST_F(TrayFormTest, PictureIsLoadedAfterTheIconIsAddedAndSentWithTheRefresh) {
@@ -61,7 +60,9 @@ TEST_F(TrayFormTest, PictureIsLoadedAfterTheIconIsAddedAndSentWithTheRefresh) {
   const auto adds = Calls(Op::Show);
   ASSERT_EQ(adds.size(), 1u);
   EXPECT_TRUE(adds[0].picture.isNull()) << "added while the picture is not loaded yet";
-  EXPECT_FALSE(trayForm.TrayIcon1.Icon().isNull());
+  const auto* icon = trayForm.findChild<TTrayIcon*>(QStringLiteral("TrayIcon1"));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->Icon().isNull());
   EXPECT_TRUE(Calls(Op::Update).empty());
 
   QCoreApplication::sendPostedEvents();  // the deferred refresh
@@ -83,7 +84,7 @@ TEST_F(TrayFormTest, MenuHoldsItsItemsInOrder) {
                         {"Settings1", "Settings"},
                         {"N1", nullptr},
                         {"Exit1", "Exit program"}};
-  const QList<QAction*> actions = tray->RichtclickPopupMenu.actions();
+  const QList<QAction*> actions = TrayMenu()->actions();
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(items)));
   for (std::size_t i = 0; i < std::size(items); ++i) {
     SCOPED_TRACE(items[i].name);
@@ -100,46 +101,44 @@ TEST_F(TrayFormTest, MenuHoldsItsItemsInOrder) {
 TEST_F(TrayFormTest, MenuCommandsActOnTheMainWindow) {
   struct Case {
     const char* name;
-    std::function<QAction*(TTrayForm&)> item;
+    const char* item;
     bool tagfileSet;
-    QWidget* TMainForm::*tabBefore;
-    QWidget* TMainForm::*tabAfter;
+    const char* tabBefore;
+    const char* tabAfter;
     bool shown;
     int terminates;
     std::string status;  // "" : unchanged
   };
   const Case cases[] = {
-      {"manual, no tagline file: only the tab", [](TTrayForm& t) { return t.Quillopmanual1; },
-       false, &TMainForm::TabSheet1, &TMainForm::TabSheet4, false, 0, ""},
-      {"manual, tagline file: shown and listed", [](TTrayForm& t) { return t.Quillopmanual1; },
-       true, &TMainForm::TabSheet1, &TMainForm::TabSheet4, true, 0, ""},
-      {"restore keeps the tab", [](TTrayForm& t) { return t.Restore1; }, false,
-       &TMainForm::TabSheet3, &TMainForm::TabSheet3, true, 0, ""},
-      {"settings ends on Settings", [](TTrayForm& t) { return t.Settings1; }, false,
-       &TMainForm::TabSheet3, &TMainForm::TabSheet2, true, 0, ""},
-      {"exit", [](TTrayForm& t) { return t.Exit1; }, false, &TMainForm::TabSheet1,
-       &TMainForm::TabSheet1, false, 1, ""},
-      {"automatic with names unset goes into the pick", [](TTrayForm& t) { return t.Quillop1; },
-       false, &TMainForm::TabSheet1, &TMainForm::TabSheet1, false, 0, kTaglinesNotOpened},
+      {"manual, no tagline file: only the tab", "Quillopmanual1", false, "TabSheet1", "TabSheet4",
+       false, 0, ""},
+      {"manual, tagline file: shown and listed", "Quillopmanual1", true, "TabSheet1", "TabSheet4",
+       true, 0, ""},
+      {"restore keeps the tab", "Restore1", false, "TabSheet3", "TabSheet3", true, 0, ""},
+      {"settings ends on Settings", "Settings1", false, "TabSheet3", "TabSheet2", true, 0, ""},
+      {"exit", "Exit1", false, "TabSheet1", "TabSheet1", false, 1, ""},
+      {"automatic with names unset goes into the pick", "Quillop1", false, "TabSheet1", "TabSheet1",
+       false, 0, kTaglinesNotOpened},
   };
-  WriteFile("tags.txt", "one\r\ntwo\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DestroyWindows();
     fake.app.terminateRequests = 0;
+    // Start-up lists one tagline; a second one after it shows whether the command refilled.
+    WriteFile("tags.txt", "one\r\n");
     StartMinimized(c.tagfileSet ? std::vector<std::string>{"Tagfile=" + Path("tags.txt")}
                                 : std::vector<std::string>{});
-    form->ClearTaglineList();
-    form->PageControl1->setCurrentWidget(form->*c.tabBefore);
+    WriteFile("tags.txt", "one\r\ntwo\r\n");
+    Tabs()->setCurrentWidget(Find<QWidget>(c.tabBefore));
 
-    c.item(*tray)->trigger();
+    TrayItem(c.item)->trigger();
 
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->*c.tabAfter);
+    EXPECT_EQ(Tabs()->currentWidget(), Find<QWidget>(c.tabAfter));
     EXPECT_EQ(form->isVisible(), c.shown);
     EXPECT_EQ(fake.app.terminateRequests, c.terminates);
-    EXPECT_EQ(form->ListBoxManual->model()->rowCount(), c.tagfileSet ? 2 : 0);
+    EXPECT_EQ(TaglineList()->model()->rowCount(), c.tagfileSet ? 2 : 0);
     if (!c.status.empty()) {
-      EXPECT_EQ(tray->TrayIcon1.ToolTip(), c.status);
+      EXPECT_EQ(TrayIcon().ToolTip(), c.status);
       EXPECT_NE(c.status, kFilesNotDefined);
     }
   }
@@ -151,13 +150,13 @@ TEST_F(TrayFormTest, IconDoubleClickShowsTheMainWindowThenBringsTheProgramForwar
   EXPECT_FALSE(form->isVisible()) << "a single click does nothing";
   EXPECT_EQ(CountEvents("bring to front"), 0);
 
-  form->PageControl1->setCurrentWidget(form->TabSheet5);
+  Tabs()->setCurrentWidget(Find<QWidget>("TabSheet5"));
   ShowRecorder shows(fake.log);
   form->installEventFilter(&shows);
   emit fake.notificationArea.doubleClicked();
   form->removeEventFilter(&shows);
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet5);
+  EXPECT_EQ(Tabs()->currentWidget(), Find<QWidget>("TabSheet5"));
   EXPECT_EQ(CountEvents("bring to front"), 1);
   EXPECT_LT(IndexOf("shown"), IndexOf("bring to front")) << "shown first, then brought forward";
   EXPECT_GE(IndexOf("shown"), 0);
@@ -170,10 +169,10 @@ TEST_F(TrayFormTest, RightClickPopsTheMenuUpWhereItWasRequested) {
   // Runs inside the menu's own event loop: choose "Exit program" with the keyboard.
   QTimer::singleShot(0, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    found = menu == &tray->RichtclickPopupMenu;
+    found = menu && menu == TrayMenu();
     if (!menu) return;
     shownAt = menu->pos();
-    menu->setActiveAction(tray->Exit1);
+    menu->setActiveAction(TrayItem("Exit1"));
     QTest::keyClick(menu, Qt::Key_Return);
   });
 
@@ -181,7 +180,7 @@ TEST_F(TrayFormTest, RightClickPopsTheMenuUpWhereItWasRequested) {
 
   EXPECT_TRUE(found);
   EXPECT_EQ(shownAt, QPoint(300, 200));
-  EXPECT_FALSE(tray->RichtclickPopupMenu.isVisible());
+  EXPECT_FALSE(TrayMenu()->isVisible());
   EXPECT_EQ(fake.app.terminateRequests, 1) << "the chosen item ran before the popup returned";
 }
 
@@ -207,21 +206,23 @@ TEST_F(TrayFormTest, FailedSaveIsShownWhileTheIconIsStillThereAndTheEndGoesOn) {
   const std::string error = "error box: Unable to write to " + Path("missing/quillop.ini") + ".";
   // While the end's error box is open the icon still answers; the main window is gone then.
   bool mainWindowGone = false;
-  TTrayForm* const trayWindow = tray;
+  QMenu* const trayMenu = TrayMenu();
+  const auto item = [trayMenu](const char* name) {
+    return trayMenu->findChild<QAction*>(QLatin1String(name));
+  };
   fake.app.onErrorBox = [&] {
     const QWidgetList windows = QApplication::topLevelWidgets();
     mainWindowGone = std::none_of(windows.begin(), windows.end(), [](const QWidget* w) {
       return w->objectName() == QLatin1String("MainForm");
     });
-    for (QAction* item : {trayWindow->Quillop1, trayWindow->Quillopmanual1, trayWindow->Restore1,
-                          trayWindow->Settings1}) {
-      SCOPED_TRACE(item->objectName().toStdString());
-      item->trigger();
+    for (const char* name : {"Quillop1", "Quillopmanual1", "Restore1", "Settings1"}) {
+      SCOPED_TRACE(name);
+      item(name)->trigger();
     }
     emit fake.notificationArea.doubleClicked();
     QCoreApplication::processEvents();
     EXPECT_EQ(fake.app.terminateRequests, 0);
-    trayWindow->Exit1->trigger();
+    item("Exit1")->trigger();
     EXPECT_EQ(fake.app.terminateRequests, 1);
   };
 
