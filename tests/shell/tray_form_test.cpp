@@ -211,8 +211,8 @@ TEST_F(TrayFormTest, FailedSaveIsShownWhileTheIconIsStillThereAndTheEndGoesOn) {
     return trayMenu->findChild<QAction*>(QLatin1String(name));
   };
   fake.app.onErrorBox = [&] {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    mainWindowGone = std::none_of(windows.begin(), windows.end(), [](const QWidget* w) {
+    const QWidgetList topLevel = QApplication::topLevelWidgets();
+    mainWindowGone = std::none_of(topLevel.begin(), topLevel.end(), [](const QWidget* w) {
       return w->objectName() == QLatin1String("MainForm");
     });
     for (const char* name : {"Quillop1", "Quillopmanual1", "Restore1", "Settings1"}) {
