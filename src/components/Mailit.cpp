@@ -3,7 +3,6 @@
 #include <QEnterEvent>
 #include <QFont>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QToolTip>
 
 #include "platform/qt/font_families.h"
@@ -30,7 +29,7 @@ TMailit::TMailit(platform::Platform& platform, platform::CursorTable& cursors, Q
   QFont labelFont = font();
   platform::SetSansFace(labelFont, QLatin1String(platform::kLinkFace));
   setFont(labelFont);
-  SetFontColor(clBlack);
+  textColor_ = new platform::FixedTextColor(*this, RgbOf(clBlack));
   handCursor_ = cursors_.LoadCursor(kHandCursorResource);
 }
 
@@ -53,9 +52,7 @@ void TMailit::SetAutoSize(bool autoSize) {
 
 void TMailit::SetFontColor(TColor color) {
   fontColor_ = color;
-  QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, RgbOf(color));
-  setPalette(colours);
+  textColor_->SetColor(RgbOf(color));
 }
 
 std::string TMailit::MailTo() const { return mailTo_.empty() ? Name() : mailTo_; }
@@ -108,7 +105,10 @@ bool TMailit::event(QEvent* event) {
     event->ignore();
     return true;
   }
-  return QLabel::event(event);
+  const bool handled = QLabel::event(event);
+  // A style sheet's padding or border changes the room the text needs.
+  if (event->type() == QEvent::ContentsRectChange) FitToText();
+  return handled;
 }
 
 void TMailit::changeEvent(QEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // TMailit: a label that shows an e-mail address and, when clicked, hands the shell a
 // "mailto:" URL with subject, copy and blind-copy lists, so the user's mail program opens a
-// new message. Its text colour follows the mouse, and it can show the hand cursor.
+// new message. Its text colour follows the mouse (lighter on a dark theme, so it stays
+// readable), and it can show the hand cursor.
 // Every string is bytes (UTF-8 where valid, else Windows-1252), shown decoded.
 
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "platform/cursor_table.h"
 #include "platform/platform.h"
+#include "platform/qt/readable_color.h"
 
 class QEnterEvent;
 class QMouseEvent;
@@ -88,6 +90,8 @@ class TMailit : public QLabel {
   platform::Platform& platform_;
   platform::CursorTable& cursors_;
   platform::CursorHandle handCursor_ = 0;
+  // Owned by the label (its Qt child).
+  platform::FixedTextColor* textColor_ = nullptr;
   int cursor_ = 0;
   std::string hint_;
   bool showHint_ = false;

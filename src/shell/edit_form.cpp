@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/text_file.h"
+#include "platform/qt/fitted_label.h"
 #include "platform/qt/font_families.h"
 #include "shell/off_taskbar.h"
 
@@ -75,6 +76,8 @@ TEditForm::TEditForm(ProgramSettings& settings, platform::Platform& platform, QW
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo_->setFocus();
+  // Also on each widget, so a style sheet rule cannot cut the inheritance.
+  platform::SetFontOnWidgets(*this, EditorFont());
 }
 
 void TEditForm::BuildMenu() {

@@ -11,11 +11,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <algorithm>
 #include <initializer_list>
 
 #include "components/about_mail_link.h"
 #include "components/about_texts.h"
+#include "platform/qt/fitted_label.h"
+#include "platform/qt/readable_color.h"
 #include "shell/main_form.h"
 #include "shell/main_form_list_model.h"
 #include "shell/main_form_style.h"
@@ -30,29 +31,32 @@ W* Make(QWidget* parent, const char* name) {
   return w;
 }
 
-void SetTextColor(QWidget* w, const QColor& color) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, color);
-  p.setColor(QPalette::Text, color);
-  w->setPalette(p);
+// A design colour, kept readable on the label's background (lighter on a dark theme).
+void SetTextColor(QWidget* w, const QColor& color) { new platform::FixedTextColor(*w, color); }
+
+platform::FittedLabel* MakeFittedLabel(QWidget* parent, const char* name, const char* text,
+                                       platform::FittedLabel::Fit fit) {
+  auto* label = new platform::FittedLabel(parent, fit);
+  label->setObjectName(QLatin1String(name));
+  label->setText(QString::fromUtf8(text));
+  return label;
 }
 
 // An auto-sized label: its size follows its text.
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* label = Make<QLabel>(parent, name);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(QString::fromUtf8(text));
+  auto* label = MakeFittedLabel(parent, name, text, platform::FittedLabel::Fit::ToText);
   label->move(x, y);
-  label->adjustSize();
+  label->FitToText();
   return label;
 }
 
-// A label of fixed size that clips its text.
-QLabel* MakeFixedLabel(QWidget* parent, const char* name, const char* text, QRect geometry) {
-  auto* label = Make<QLabel>(parent, name);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(QString::fromUtf8(text));
-  label->setGeometry(geometry);
+// A label placed as designed, grown from its anchor only where a style or scale needs it.
+QLabel* MakeFixedLabel(QWidget* parent, const char* name, const char* text, QRect geometry,
+                       Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                       Qt::Alignment anchor = Qt::AlignLeft) {
+  auto* label = MakeFittedLabel(parent, name, text, platform::FittedLabel::Fit::AtLeastDesign);
+  label->setAlignment(alignment);
+  label->SetDesignGeometry(geometry, anchor);
   return label;
 }
 
@@ -110,6 +114,7 @@ void SetTabOrder(std::initializer_list<QWidget*> chain) {
 
 void TMainForm::BuildLayout() {
   setFont(DesignFont());
+  // At the end, the font also goes on every control: a style sheet rule cuts inheritance.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(409, 178);
@@ -138,6 +143,7 @@ void TMainForm::BuildLayout() {
   BuildSourcePage();
   BuildTaglinesPage();
   BuildResultPage();
+  platform::SetFontOnWidgets(*this, DesignFont());
 }
 
 void TMainForm::BuildPickPage() {
@@ -149,19 +155,26 @@ void TMainForm::BuildPickPage() {
   MakeLabel(page, "Label8", "Click here to quit the program", 96, 42);
 
   QFrame* statusPanel = MakePanel(page, "Panel1", {5, 66, 393, 24});
-  statusLabel_ = MakeFixedLabel(statusPanel, "LastTagline", "", {7, 5, 378, 13});
+  // Taglines longer than the panel are cut at its edge.
+  auto* status =
+      MakeFittedLabel(statusPanel, "LastTagline", "", platform::FittedLabel::Fit::DesignWidth);
+  status->SetDesignGeometry({7, 5, 378, 13});
+  statusLabel_ = status;
   SetTextColor(statusLabel_, kNavy);
 
   QFrame* aboutPanel = MakePanel(page, "Panel2", {5, 96, 393, 49});
-  versionLabel_ = MakeFixedLabel(aboutPanel, "Label9", "Quillop", {8, 4, 377, 13});
-  versionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+  versionLabel_ =
+      MakeFixedLabel(aboutPanel, "Label9", "Quillop", {8, 4, 377, 13}, centred, Qt::AlignHCenter);
   SetTextColor(versionLabel_, kMaroon);
-  QLabel* rights = MakeFixedLabel(aboutPanel, "Label10", kAboutRightsNotice, {8, 18, 377, 13});
-  rights->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  MakeFixedLabel(aboutPanel, "Label10", kAboutRightsNotice, {8, 18, 377, 13}, centred,
+                 Qt::AlignHCenter);
   // The credit line ends where the mail link begins, so the two read as one line.
-  QLabel* credit = MakeFixedLabel(aboutPanel, "Label11", kAboutCreditLine, {44, 32, 197, 13});
+  auto* credit = static_cast<platform::FittedLabel*>(
+      MakeFixedLabel(aboutPanel, "Label11", kAboutCreditLine, {44, 32, 197, 13},
+                     Qt::AlignRight | Qt::AlignTop, Qt::AlignRight));
   credit->setText(credit->text() + QLatin1Char(' '));
-  credit->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  credit->FitToText();
 
   mailLink_ = new TMailit(platform_, platform_.cursors, aboutPanel);
   ConfigureAboutMailLink(*mailLink_);
@@ -256,11 +269,11 @@ void TMainForm::BuildTaglinesPage() {
 
   // Created after the count label and opaque, so while shown it covers it. It keeps its right
   // edge where the design has it and grows to the left when the font needs more room.
-  capWarning_ = MakeFixedLabel(page, "Warning32000", "Only 32.000 taglines shown !", {});
+  capWarning_ =
+      MakeFixedLabel(page, "Warning32000", "Only 32.000 taglines shown !", {259, 128, 136, 13},
+                     Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight);
   SetTextColor(capWarning_, kMaroon);
   capWarning_->setAutoFillBackground(true);
-  const int width = std::max(136, capWarning_->sizeHint().width());
-  capWarning_->setGeometry(259 + 136 - width, 128, width, 13);
   capWarning_->hide();
 
   SetTabOrder({taglineList_, useTaglineButton_, refreshButton_, editButton_});
