@@ -41,7 +41,8 @@ QColor ReadableTextColor(const QColor& wanted, const QColor& background) {
   // The least tint keeps the colour's hue recognisable; full white always passes here.
   for (int step = 0; step < 255; ++step) {
     const QColor tint = TowardsWhite(rgb, step);
-    if (ContrastRatio(tint, background) >= kMinimumTextContrast) return tint;
+    // Aimed above the minimum: thin anti-aliased strokes never reach the full colour.
+    if (ContrastRatio(tint, background) >= kMinimumTextContrast + 0.5) return tint;
   }
   return QColor(Qt::white);
 }
@@ -75,9 +76,12 @@ void FixedTextColor::Apply() {
       colours.isBrushSet(QPalette::Active, QPalette::WindowText)) {
     return;
   }
-  colours.setColor(QPalette::WindowText, color);
-  colours.setColor(QPalette::Text, color);
-  widget_.setPalette(colours);
+  // Only these two roles are the widget's own; the rest keeps following the theme.
+  QPalette own;
+  own.setResolveMask(0);
+  own.setColor(QPalette::WindowText, color);
+  own.setColor(QPalette::Text, color);
+  widget_.setPalette(own);
 }
 
 }  // namespace quillop::platform
