@@ -24,9 +24,16 @@ e2e_write_ini "$dir" "Tagfile=$files/taglines.txt" "Source=$files/source.txt" \
 "$dir/quillop" >"$E2E_TMP/quillop.log" 2>&1 &
 E2E_PIDS+=($!)
 e2e_wait_for 30 test -s "$files/dest.txt" || e2e_fail "no pick at start"
-e2e_wait_for 30 sh -c "xdotool search --onlyvisible --class '^quillop$' --name '^Quillop' | grep -q ." ||
-  e2e_fail "the main window did not appear"
-wid=$(xdotool search --onlyvisible --class '^quillop$' --name '^Quillop' | head -n1)
+# The main window: the visible window of ours whose title is the version text.
+main_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --class '^quillop$' 2>/dev/null); do
+    case "$(xdotool getwindowname "$w")" in Quillop\ 1.*) echo "$w"; return 0 ;; esac
+  done
+  return 1
+}
+e2e_wait_for 30 main_window >/dev/null || e2e_fail "the main window did not appear"
+wid=$(main_window)
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 
 # The window is drawn once it is mapped; a screenshot is taken until the status line shows.
