@@ -1,10 +1,17 @@
 #pragma once
-// The notification area on QSystemTrayIcon. On an XEmbed tray a double click arrives as
-// Trigger then DoubleClick, and a right click as Context because no context menu is set
-// there; the menu given is kept for trays that draw menus themselves.
+// The notification area on QSystemTrayIcon. Qt picks the kind of tray once, when the icon is
+// made: a StatusNotifierItem when a watcher with a host runs on the session bus, else XEmbed.
+// On XEmbed a double click arrives as Trigger then DoubleClick, and a right click as Context
+// because no context menu is set there; on a StatusNotifierItem the menu is published for the
+// host to draw and the host's Activate arrives as Trigger. The icon is made again when a
+// watcher or a host appears, so it reaches a tray that starts late or restarts (XEmbed
+// re-docks by itself).
 
+#include <QDBusServiceWatcher>
+#include <QIcon>
 #include <QMenu>
 #include <QPointer>
+#include <QString>
 #include <QSystemTrayIcon>
 #include <memory>
 
@@ -22,16 +29,26 @@ class QtNotificationArea final : public NotificationArea {
   void Show(const QIcon& picture, const std::string& tip) override;
   void Hide() override;
   void SetMenu(QMenu* menu) override;
+  Host CurrentHost() const override;
 
   // The icon while it is shown, else null.
   QSystemTrayIcon* Icon() const { return icon_.get(); }
   QMenu* Menu() const { return menu_; }
 
+ private slots:
+  // A watcher or a host came (back): the icon is made again so Qt chooses anew.
+  void OnTrayAppeared();
+
  private:
+  void MakeIcon();
   void Report(QSystemTrayIcon::ActivationReason reason);
 
   std::unique_ptr<QSystemTrayIcon> icon_;
+  QIcon picture_;
+  QString tip_;
   QPointer<QMenu> menu_;
+  bool registeredAsItem_ = false;  // the shown icon is a StatusNotifierItem
+  QDBusServiceWatcher watcher_;
 };
 
 }  // namespace quillop::platform
