@@ -4,10 +4,15 @@
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QPixmap>
 #include <algorithm>
 
 #include "platform/qt/text_codec.h"
+#include "platform/x11/qt_connection.h"
+#include "platform/x11/tray_selection.h"
 
 namespace quillop::platform {
 namespace {
@@ -36,6 +41,20 @@ bool PublishesItem(const QDBusConnection& bus) {
   });
 }
 
+// Whether a watcher with a host runs on the session bus: then Qt makes a StatusNotifierItem.
+bool ItemHostPresent(const QDBusConnection& bus) {
+  if (!bus.isConnected()) return false;
+  QDBusMessage get = QDBusMessage::createMethodCall(
+      kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
+      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+  const QDBusReply<QDBusVariant> reply = bus.call(get);
+  return reply.isValid() && reply.value().variant().toBool();
+}
+
+// Seconds between looks for a tray while there is none on an X display.
+constexpr int kTrayLookoutMs = 2000;
+
 }  // namespace
 
 QtNotificationArea::QtNotificationArea()
@@ -54,8 +73,9 @@ QtNotificationArea::~QtNotificationArea() = default;
 void QtNotificationArea::Show(const QIcon& picture, const std::string& tip) {
   picture_ = PictureOrBlank(picture);
   tip_ = DecodeBytes(tip);
+  shown_ = true;
   if (!icon_) {
-    MakeIcon();
+    MakeIconWhenATrayRuns();
     return;
   }
   icon_->setIcon(picture_);
@@ -63,6 +83,8 @@ void QtNotificationArea::Show(const QIcon& picture, const std::string& tip) {
 }
 
 void QtNotificationArea::Hide() {
+  shown_ = false;
+  trayLookout_.stop();
   if (!icon_) return;
   icon_->hide();
   icon_.reset();
@@ -76,14 +98,32 @@ void QtNotificationArea::SetMenu(QMenu* menu) {
 
 NotificationArea::Host QtNotificationArea::CurrentHost() const {
   if (registeredAsItem_) return Host::MenuDrawing;
+  if (!icon_) return Host::None;
   return QSystemTrayIcon::isSystemTrayAvailable() ? Host::Embedding : Host::None;
 }
 
 void QtNotificationArea::OnTrayAppeared() {
-  if (!icon_) return;
+  if (!shown_) return;
+  if (!icon_) {
+    MakeIconWhenATrayRuns();
+    return;
+  }
   // Already an item: a host joining the same watcher finds it there.
   if (registeredAsItem_ && sender() != &watcher_) return;
   icon_.reset();
+  MakeIcon();
+}
+
+void QtNotificationArea::MakeIconWhenATrayRuns() {
+  // Qt asks the session bus once, when the first icon is made, and keeps that answer: made
+  // before any tray runs, the icon could never become an item. Elsewhere than X (offscreen,
+  // Wayland) Qt always makes an item, so the icon is made at once.
+  const bool onX = xcb::QtConnection() != nullptr;
+  if (onX && !ItemHostPresent(QDBusConnection::sessionBus()) && !xcb::EmbeddingTrayPresent()) {
+    trayLookout_.start();
+    return;
+  }
+  trayLookout_.stop();
   MakeIcon();
 }
 

@@ -5,7 +5,8 @@
 // because no context menu is set there; on a StatusNotifierItem the menu is published for the
 // host to draw and the host's Activate arrives as Trigger. The icon is made again when a
 // watcher or a host appears, so it reaches a tray that starts late or restarts (XEmbed
-// re-docks by itself).
+// re-docks by itself). Qt decides once per program whether a watcher is there, so on an X
+// display with no tray at all the first icon waits until a tray of either kind appears.
 
 #include <QDBusServiceWatcher>
 #include <QIcon>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <memory>
 
 #include "platform/notification_area.h"
@@ -41,12 +43,16 @@ class QtNotificationArea final : public NotificationArea {
 
  private:
   void MakeIcon();
+  // Makes the first icon once a tray of either kind runs, else looks again later.
+  void MakeIconWhenATrayRuns();
   void Report(QSystemTrayIcon::ActivationReason reason);
 
   std::unique_ptr<QSystemTrayIcon> icon_;
   QIcon picture_;
   QString tip_;
   QPointer<QMenu> menu_;
+  bool shown_ = false;
+  QTimer trayLookout_;
   bool registeredAsItem_ = false;  // the shown icon is a StatusNotifierItem
   QDBusServiceWatcher watcher_;
 };
