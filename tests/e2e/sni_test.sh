@@ -46,6 +46,10 @@ start_host() {
     grep -q true" || e2e_fail "the tray host did not register"
 }
 
+visible_count() {
+  xdotool search --onlyvisible --class '^quillop$' 2>/dev/null | wc -l
+}
+
 main_window() {
   xdotool search --onlyvisible --name '^Quillop 1\.60' 2>/dev/null | head -n1
 }
@@ -99,13 +103,21 @@ scenario_registered() {
   local service
   read -r service _ < <(program_item)
   layout=$(gdbus call --session -d "$service" -o "$menu" -m com.canonical.dbusmenu.GetLayout \
-    0 -1 '@as []') || e2e_fail "GetLayout failed"
+    -- 0 -1 '@as []') || e2e_fail "GetLayout failed"
   local labels
   labels=$(grep -oE "'label': <'[^']*'>" <<<"$layout" | cut -d"'" -f4 | paste -sd'|')
   [ "$labels" = "Quillop automatic|Quillop manual|Restore main window|Settings|Exit program" ] ||
     e2e_fail "menu captions: $labels"
   [ "$(grep -o "'type': <'separator'>" <<<"$layout" | wc -l)" -eq 2 ] ||
     e2e_fail "the menu does not have two separators: $layout"
+  # A host that asks the item for its context menu gets the program's popup.
+  local before
+  before=$(visible_count)
+  item_call org.kde.StatusNotifierItem.ContextMenu 200 10 >/dev/null || e2e_fail "ContextMenu failed"
+  e2e_wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --class '^quillop$' | wc -l) -gt $before ]" ||
+    e2e_fail "ContextMenu did not pop the menu up"
+  xdotool key Escape
+
   local exit_id
   exit_id=$(grep -oP "\(\K[0-9]+(?=, \{[^{}]*'label': <'Exit program'>)" <<<"$layout")
   [ -n "$exit_id" ] || e2e_fail "no id for \"Exit program\" in $layout"
