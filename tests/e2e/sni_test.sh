@@ -82,15 +82,20 @@ end_program() {
   e2e_wait_for 15 e2e_process_ended "$PID" || e2e_fail "the program did not end"
 }
 
-# (a) A host runs before the program: the item registers, Activate shows the main window,
-# its menu lists the five commands, and "Exit program" from the menu ends the program.
-scenario_registered() {
+# A display and a session bus with a watcher and a host, then the program, registered.
+start_on_sni_tray() {
   e2e_start_display
   e2e_start_session_bus
   start_watcher
   start_host
   start_program
   wait_registered 30 "the item did not register" "start"
+}
+
+# (a) A host runs before the program: the item registers, Activate shows the main window,
+# its menu lists the five commands, and "Exit program" from the menu ends the program.
+scenario_registered() {
+  start_on_sni_tray
   [ -z "$(main_window)" ] || e2e_fail "shown although started minimized"
 
   item_call org.kde.StatusNotifierItem.Activate 0 0 >/dev/null || e2e_fail "Activate failed"
@@ -148,12 +153,7 @@ scenario_late() {
 
 # (c) The watcher ends and starts again: the item registers with the new one.
 scenario_restarted() {
-  e2e_start_display
-  e2e_start_session_bus
-  start_watcher
-  start_host
-  start_program
-  wait_registered 30 "the item did not register" "start"
+  start_on_sni_tray
   kill "$WATCHER"
   e2e_wait_for 10 e2e_process_ended "$WATCHER" || e2e_fail "the watcher did not end"
   START=$(date +%s%3N)
