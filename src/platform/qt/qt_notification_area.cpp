@@ -52,7 +52,7 @@ bool ItemHostPresent(const QDBusConnection& bus) {
   return reply.isValid() && reply.value().variant().toBool();
 }
 
-// Seconds between looks for a tray while there is none on an X display.
+// Time between looks for a tray while there is none on an X display.
 constexpr int kTrayLookoutMs = 2000;
 
 }  // namespace
