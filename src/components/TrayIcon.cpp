@@ -99,6 +99,12 @@ void TTrayIcon::SendIcon() {
 }
 
 void TTrayIcon::OnPrimaryActivated() {
+  // A host that draws the menu itself knows no double click: its one click (activate) is the
+  // way to the program, so it does what a double click does elsewhere.
+  if (platform_.notificationArea.CurrentHost() == platform::NotificationArea::Host::MenuDrawing) {
+    OnDoubleClicked();
+    return;
+  }
   if (OnClick) OnClick(*this);
 }
 

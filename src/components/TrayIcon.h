@@ -56,6 +56,8 @@ class TTrayIcon final : public QObject {
   void SetToolTip(const std::string& tip);
   const std::string& ToolTip() const { return toolTip_; }
 
+  // OnClick on trays with single and double clicks; on a tray that draws the menu itself
+  // the one click there is reported as OnDblClick.
   std::function<void(TTrayIcon&)> OnClick;
   std::function<void(TTrayIcon&)> OnDblClick;
   std::function<void(TTrayIcon&, MouseButton, ShiftState, int x, int y)> OnRightClick;

@@ -1,7 +1,7 @@
 #pragma once
 // The program's icon in the notification area: shown or hidden with a picture and a tip, and
 // the user's activity on it reported as signals. What each activity means is the caller's
-// business.
+// business, given the kind of tray the icon is on.
 
 #include <QObject>
 #include <QPoint>
@@ -31,8 +31,17 @@ class NotificationArea : public QObject {
   // program draws its own popup, it is told of the context request instead.
   virtual void SetMenu(QMenu* menu) = 0;
 
+  enum class Host {
+    None,        // no tray: the icon waits for one and nobody sees it
+    Embedding,   // XEmbed: single and double clicks, the program draws its own popup
+    MenuDrawing  // StatusNotifierItem: one kind of click (activate), the host draws the menu
+  };
+  // The kind of tray the icon is on now.
+  virtual Host CurrentHost() const = 0;
+
  signals:
-  // The left button, once; a double click reports this first.
+  // The left button, once; a double click reports this first. On a menu-drawing host, the
+  // host's activation (its left click, each click of a double click).
   void primaryActivated();
   void doubleClicked();
   // The user asked for the context menu; pos is in screen coordinates.

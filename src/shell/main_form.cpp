@@ -161,7 +161,12 @@ void TMainForm::FormCreate() {
   closeAfterPickBox_->setChecked(settings_.CloseAfterPick);
   oneInstanceBox_->setChecked(settings_.OneInstance);
   startMinimizedBox_->setChecked(settings_.StartMinimized);
-  if (!settings_.StartMinimized) ShowMainWindow();
+  // Without any tray the icon would be out of reach: the window shows, and the icon docks
+  // when a tray appears.
+  if (!settings_.StartMinimized ||
+      platform_.notificationArea.CurrentHost() == platform::NotificationArea::Host::None) {
+    ShowMainWindow();
+  }
 
   // When another copy runs, the guard says so and requests the end; start-up goes on all
   // the same and the program ends as soon as its message loop starts.

@@ -226,26 +226,46 @@ TEST_F(TrayIconTest, IconWriterCopiesAndIgnoresItsOwnObject) {
 }
 
 TEST_F(TrayIconTest, ActivityRaisesItsEvents) {
+  using Host = platform::NotificationArea::Host;
   struct Case {
     const char* name;
+    Host host;
     std::function<void(platform::NotificationArea&)> activity;
     std::vector<std::string> events;
   };
+  const auto doubleClick = [](platform::NotificationArea& area) {
+    emit area.primaryActivated();
+    emit area.doubleClicked();
+  };
+  const auto contextRequest = [](platform::NotificationArea& area) {
+    emit area.contextRequested({3, 4});
+  };
   const Case cases[] = {
-      {"a double click as the tray reports it",
+      {"a double click as an XEmbed tray reports it",
+       Host::Embedding,
+       doubleClick,
+       {"click", "double click"}},
+      {"a context request on an XEmbed tray", Host::Embedding, contextRequest, {"right click 3,4"}},
+      // A host that draws the menu has one kind of click (activate), the way to the program.
+      {"an activation where the host draws the menu",
+       Host::MenuDrawing,
+       [](platform::NotificationArea& area) { emit area.primaryActivated(); },
+       {"double click"}},
+      {"two activations (the host's double click)",
+       Host::MenuDrawing,
        [](platform::NotificationArea& area) {
          emit area.primaryActivated();
-         emit area.doubleClicked();
+         emit area.primaryActivated();
        },
-       {"click", "double click"}},
-      {"a context request",
-       [](platform::NotificationArea& area) {
-         emit area.contextRequested({3, 4});
-       },
+       {"double click", "double click"}},
+      {"a context request where the host draws the menu",
+       Host::MenuDrawing,
+       contextRequest,
        {"right click 3,4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    fake.notificationArea.host = c.host;
     std::vector<std::string> events;
     tray->OnClick = [&](TTrayIcon& sender) {
       EXPECT_EQ(&sender, tray.get());

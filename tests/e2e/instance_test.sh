@@ -58,7 +58,8 @@ main_window_active() {
 
 running() { ! e2e_process_ended "$1"; }
 
-e2e_start_display
+# With a tray: a copy started minimized stays hidden only where its icon can dock.
+e2e_start_display tray
 
 case $scenario in
   refused)

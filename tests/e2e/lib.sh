@@ -2,12 +2,17 @@
 # Shared helpers of the end-to-end tests: a private X server with a window manager and a
 # tray host, deadline polling, and clean-up of every process a test started.
 # Source it, then call e2e_start_display [with_tray].
+# Every test has its own HOME and no session bus unless it starts its own
+# (e2e_start_session_bus): nothing may autolaunch a bus or write into the real home.
 
 set -uo pipefail
 
 E2E_PIDS=()
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quillop-e2e.XXXXXX")
 chmod 755 "$E2E_TMP"
+export HOME="$E2E_TMP/home"
+mkdir -p "$HOME"
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 e2e_cleanup() {
   local pid
@@ -101,6 +106,16 @@ e2e_start_display() {
   fi
   export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# Starts a private session bus for this test and points DBUS_SESSION_BUS_ADDRESS at it.
+e2e_start_session_bus() {
+  local out
+  out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || e2e_fail "dbus-daemon"
+  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+  E2E_PIDS+=($(sed -n 2p <<<"$out"))
+  e2e_wait_for 10 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+    -m org.freedesktop.DBus.ListNames || e2e_fail "the session bus does not answer"
 }
 
 # Copies the program into a fresh folder of its own; prints that folder.

@@ -86,10 +86,12 @@ class FakeNotificationArea final : public NotificationArea {
     shown = false;
   }
   void SetMenu(QMenu* m) override { menu = m; }
+  Host CurrentHost() const override { return host; }
 
   std::vector<Call> calls;
   bool shown = false;
   QMenu* menu = nullptr;
+  Host host = Host::Embedding;
 
  private:
   EventLog& log_;

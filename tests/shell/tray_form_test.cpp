@@ -2,6 +2,7 @@
 // settings save when it is destroyed.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
@@ -160,6 +161,42 @@ TEST_F(TrayFormTest, IconDoubleClickShowsTheMainWindowThenBringsTheProgramForwar
   EXPECT_EQ(CountEvents("bring to front"), 1);
   EXPECT_LT(IndexOf("shown"), IndexOf("bring to front")) << "shown first, then brought forward";
   EXPECT_GE(IndexOf("shown"), 0);
+}
+
+// A tray that draws the menu itself (StatusNotifierItem) has no double click: its one click
+// is the way to the program, and its menu is ours, published.
+TEST_F(TrayFormTest, ActivationWhereTheHostDrawsTheMenuDoesWhatADoubleClickDoes) {
+  StartMinimized();
+  fake.notificationArea.host = platform::NotificationArea::Host::MenuDrawing;
+  ASSERT_EQ(fake.notificationArea.menu, TrayMenu()) << "the host draws the program's menu";
+  ShowRecorder shows(fake.log);
+  form->installEventFilter(&shows);
+  emit fake.notificationArea.primaryActivated();
+  form->removeEventFilter(&shows);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(CountEvents("bring to front"), 1);
+  EXPECT_LT(IndexOf("shown"), IndexOf("bring to front")) << "shown first, then brought forward";
+  EXPECT_GE(IndexOf("shown"), 0);
+}
+
+// Started minimized with no tray at all, the program would run out of reach: the main window
+// shows, and the setting itself stays as the user chose it.
+TEST_F(TrayFormTest, StartedMinimizedTheMainWindowShowsOnlyWhenThereIsNoTray) {
+  using Host = platform::NotificationArea::Host;
+  const struct {
+    Host host;
+    bool shown;
+  } cases[] = {{Host::None, true}, {Host::Embedding, false}, {Host::MenuDrawing, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.host));
+    DestroyWindows();
+    fake.notificationArea.host = c.host;
+    StartMinimized();
+    EXPECT_EQ(form->isVisible(), c.shown);
+    EXPECT_TRUE(Find<QCheckBox>("StartMinimizedBox")->isChecked());
+    EXPECT_TRUE(settings.StartMinimized);
+    EXPECT_TRUE(TrayIcon().Active()) << "the icon waits for a tray all the same";
+  }
 }
 
 TEST_F(TrayFormTest, RightClickPopsTheMenuUpWhereItWasRequested) {

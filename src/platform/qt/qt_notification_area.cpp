@@ -1,14 +1,23 @@
 #include "platform/qt/qt_notification_area.h"
 
+#include <QCoreApplication>
 #include <QCursor>
-#include <QIcon>
-#include <QMenu>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QPixmap>
+#include <algorithm>
 
 #include "platform/qt/text_codec.h"
+#include "platform/x11/qt_connection.h"
+#include "platform/x11/tray_selection.h"
 
 namespace quillop::platform {
 namespace {
+
+const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 // Qt refuses to show a tray icon without a picture; a transparent one shows an empty slot.
 QIcon PictureOrBlank(const QIcon& picture) {
@@ -18,33 +27,122 @@ QIcon PictureOrBlank(const QIcon& picture) {
   return QIcon(blank);
 }
 
+// Whether Qt has put a StatusNotifierItem on the session bus for the icon: the only sign of
+// which kind of tray it chose. Qt publishes the item on a bus connection of its own, so the
+// sign is a second connection of this process on the bus.
+bool PublishesItem(const QDBusConnection& bus) {
+  const QDBusConnectionInterface* daemon = bus.isConnected() ? bus.interface() : nullptr;
+  if (!daemon) return false;
+  const uint pid = static_cast<uint>(QCoreApplication::applicationPid());
+  const QStringList names = daemon->registeredServiceNames().value();
+  return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+    return name.startsWith(u':') && name != bus.baseService() &&
+           daemon->servicePid(name).value() == pid;
+  });
+}
+
+// Whether a watcher with a host runs on the session bus: then Qt makes a StatusNotifierItem.
+bool ItemHostPresent(const QDBusConnection& bus) {
+  if (!bus.isConnected()) return false;
+  QDBusMessage get = QDBusMessage::createMethodCall(
+      kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
+      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+  const QDBusReply<QDBusVariant> reply = bus.call(get);
+  return reply.isValid() && reply.value().variant().toBool();
+}
+
+// Time between looks for a tray while there is none on an X display.
+constexpr int kTrayLookoutMs = 2000;
+
 }  // namespace
 
-QtNotificationArea::QtNotificationArea() = default;
+QtNotificationArea::QtNotificationArea()
+    : watcher_(kWatcherService, QDBusConnection::sessionBus(),
+               QDBusServiceWatcher::WatchForRegistration) {
+  connect(&watcher_, &QDBusServiceWatcher::serviceRegistered, this,
+          &QtNotificationArea::OnTrayAppeared);
+  // Qt makes an item only when a host is registered, which may follow the watcher.
+  QDBusConnection::sessionBus().connect(
+      kWatcherService, QStringLiteral("/StatusNotifierWatcher"), kWatcherService,
+      QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(OnTrayAppeared()));
+}
 
 QtNotificationArea::~QtNotificationArea() = default;
 
 void QtNotificationArea::Show(const QIcon& picture, const std::string& tip) {
+  picture_ = PictureOrBlank(picture);
+  tip_ = DecodeBytes(tip);
+  shown_ = true;
   if (!icon_) {
-    icon_ = std::make_unique<QSystemTrayIcon>();
-    // Queued: the handlers may open a menu or a box, which should not run inside the tray
-    // window's own mouse handling.
-    connect(
-        icon_.get(), &QSystemTrayIcon::activated, this,
-        [this](QSystemTrayIcon::ActivationReason reason) { Report(reason); }, Qt::QueuedConnection);
+    MakeIconWhenATrayRuns();
+    return;
   }
-  icon_->setIcon(PictureOrBlank(picture));
-  icon_->setToolTip(DecodeBytes(tip));
-  icon_->show();
+  icon_->setIcon(picture_);
+  icon_->setToolTip(tip_);
 }
 
 void QtNotificationArea::Hide() {
+  shown_ = false;
+  trayLookout_.stop();
   if (!icon_) return;
   icon_->hide();
   icon_.reset();
+  registeredAsItem_ = false;
 }
 
-void QtNotificationArea::SetMenu(QMenu* menu) { menu_ = menu; }
+void QtNotificationArea::SetMenu(QMenu* menu) {
+  menu_ = menu;
+  if (icon_ && registeredAsItem_) icon_->setContextMenu(menu_);
+}
+
+NotificationArea::Host QtNotificationArea::CurrentHost() const {
+  if (registeredAsItem_) return Host::MenuDrawing;
+  if (!icon_) return Host::None;
+  return QSystemTrayIcon::isSystemTrayAvailable() ? Host::Embedding : Host::None;
+}
+
+void QtNotificationArea::OnTrayAppeared() {
+  if (!shown_) return;
+  if (!icon_) {
+    MakeIconWhenATrayRuns();
+    return;
+  }
+  // Already an item: a host joining the same watcher finds it there.
+  if (registeredAsItem_ && sender() != &watcher_) return;
+  icon_.reset();
+  MakeIcon();
+}
+
+void QtNotificationArea::MakeIconWhenATrayRuns() {
+  // Qt asks the session bus once, when the first icon is made, and keeps that answer: made
+  // before any tray runs, the icon could never become an item. Elsewhere than X (offscreen,
+  // Wayland) Qt always makes an item, so the icon is made at once.
+  const bool onX = xcb::QtConnection() != nullptr;
+  if (onX && !ItemHostPresent(QDBusConnection::sessionBus()) && !xcb::EmbeddingTrayPresent()) {
+    trayLookout_.start();
+    return;
+  }
+  trayLookout_.stop();
+  MakeIcon();
+}
+
+void QtNotificationArea::MakeIcon() {
+  icon_ = std::make_unique<QSystemTrayIcon>();
+  // Queued: the handlers may open a menu or a box, which should not run inside the tray
+  // window's own mouse handling.
+  connect(
+      icon_.get(), &QSystemTrayIcon::activated, this,
+      [this](QSystemTrayIcon::ActivationReason reason) { Report(reason); }, Qt::QueuedConnection);
+  icon_->setIcon(picture_);
+  icon_->setToolTip(tip_);
+  // Set before the item is published: hosts read its menu once. On XEmbed it is taken back, so
+  // a right click comes as Context and the program pops its own menu at the cursor.
+  icon_->setContextMenu(menu_);
+  icon_->show();
+  registeredAsItem_ = PublishesItem(QDBusConnection::sessionBus());
+  if (!registeredAsItem_) icon_->setContextMenu(nullptr);
+}
 
 void QtNotificationArea::Report(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {

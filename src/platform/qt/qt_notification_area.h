@@ -1,11 +1,20 @@
 #pragma once
-// The notification area on QSystemTrayIcon. On an XEmbed tray a double click arrives as
-// Trigger then DoubleClick, and a right click as Context because no context menu is set
-// there; the menu given is kept for trays that draw menus themselves.
+// The notification area on QSystemTrayIcon. Qt picks the kind of tray once, when the icon is
+// made: a StatusNotifierItem when a watcher with a host runs on the session bus, else XEmbed.
+// On XEmbed a double click arrives as Trigger then DoubleClick, and a right click as Context
+// because no context menu is set there; on a StatusNotifierItem the menu is published for the
+// host to draw and the host's Activate arrives as Trigger. The icon is made again when a
+// watcher or a host appears, so it reaches a tray that starts late or restarts (XEmbed
+// re-docks by itself). Qt decides once per program whether a watcher is there, so on an X
+// display with no tray at all the first icon waits until a tray of either kind appears.
 
+#include <QDBusServiceWatcher>
+#include <QIcon>
 #include <QMenu>
 #include <QPointer>
+#include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <memory>
 
 #include "platform/notification_area.h"
@@ -22,16 +31,30 @@ class QtNotificationArea final : public NotificationArea {
   void Show(const QIcon& picture, const std::string& tip) override;
   void Hide() override;
   void SetMenu(QMenu* menu) override;
+  Host CurrentHost() const override;
 
   // The icon while it is shown, else null.
   QSystemTrayIcon* Icon() const { return icon_.get(); }
   QMenu* Menu() const { return menu_; }
 
+ private slots:
+  // A watcher or a host came (back): the icon is made again so Qt chooses anew.
+  void OnTrayAppeared();
+
  private:
+  void MakeIcon();
+  // Makes the first icon once a tray of either kind runs, else looks again later.
+  void MakeIconWhenATrayRuns();
   void Report(QSystemTrayIcon::ActivationReason reason);
 
   std::unique_ptr<QSystemTrayIcon> icon_;
+  QIcon picture_;
+  QString tip_;
   QPointer<QMenu> menu_;
+  bool shown_ = false;
+  QTimer trayLookout_;
+  bool registeredAsItem_ = false;  // the shown icon is a StatusNotifierItem
+  QDBusServiceWatcher watcher_;
 };
 
 }  // namespace quillop::platform

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# End-to-end tests of the icon on a StatusNotifierItem tray (a private session bus,
+# status-notifier-watcher and gtk-sni-tray-standalone as the host), on a tray that starts
+# late or restarts, and with no tray at all.
+#   sni_test.sh registered | late | restarted | notray
+# QUILLOP_BIN names the built program.
+source "$(dirname "$0")/lib.sh"
+
+[ -x "${QUILLOP_BIN:-}" ] || e2e_fail "QUILLOP_BIN is not set to the program"
+
+watcher_get() {
+  gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
+    -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher "$1" 2>/dev/null
+}
+
+# The program's item as "service path", found among the watcher's items by the process that
+# owns it (an item is "service" or "service/path"; Qt registers by its unique bus name).
+program_item() {
+  local entry service path owner
+  for entry in $(watcher_get RegisteredStatusNotifierItems | grep -oE "'[^']+'" | tr -d "'"); do
+    service=${entry%%/*}
+    path=/StatusNotifierItem
+    [ "$service" != "$entry" ] && path=/${entry#*/}
+    owner=$(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+      -m org.freedesktop.DBus.GetConnectionUnixProcessID "$service" 2>/dev/null |
+      grep -oE '[0-9]+' | tail -n1)
+    if [ "$owner" = "$PID" ]; then
+      printf '%s %s\n' "$service" "$path"
+      return 0
+    fi
+  done
+  return 1
+}
+
+start_watcher() {
+  status-notifier-watcher >>"$E2E_TMP/watcher.log" 2>&1 &
+  WATCHER=$!
+  E2E_PIDS+=($WATCHER)
+  e2e_wait_for 15 watcher_get ProtocolVersion || e2e_fail "the watcher did not start"
+}
+
+start_host() {
+  gtk-sni-tray-standalone --top >>"$E2E_TMP/host.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for 15 sh -c "$(declare -f watcher_get); watcher_get IsStatusNotifierHostRegistered |
+    grep -q true" || e2e_fail "the tray host did not register"
+}
+
+visible_count() {
+  xdotool search --onlyvisible --class '^quillop$' 2>/dev/null | wc -l
+}
+
+main_window() {
+  xdotool search --onlyvisible --name '^Quillop 1\.60' 2>/dev/null | head -n1
+}
+
+# Starts the program with its main window hidden; sets PID and START (ms).
+start_program() {
+  local dir
+  dir=$(e2e_install_copy app)
+  e2e_write_ini "$dir" Time=60 StartMinimized=1 OneInstance=0 "$@"
+  APP_DIR=$dir
+  START=$(date +%s%3N)
+  "$dir/quillop" >"$E2E_TMP/out.log" 2>&1 &
+  PID=$!
+}
+
+# Waits until the program's item is registered; prints how long that took since START.
+wait_registered() {
+  e2e_wait_for "$1" program_item || e2e_fail "$2"
+  echo "measured: item registered $(($(date +%s%3N) - START)) ms after $3"
+}
+
+item_call() {
+  local service path
+  read -r service path < <(program_item)
+  gdbus call --session -d "$service" -o "$path" -m "$@"
+}
+
+end_program() {
+  kill -TERM "$PID"
+  e2e_wait_for 15 e2e_process_ended "$PID" || e2e_fail "the program did not end"
+}
+
+# A display and a session bus with a watcher and a host, then the program, registered.
+start_on_sni_tray() {
+  e2e_start_display
+  e2e_start_session_bus
+  start_watcher
+  start_host
+  start_program
+  wait_registered 30 "the item did not register" "start"
+}
+
+# (a) A host runs before the program: the item registers, Activate shows the main window,
+# its menu lists the five commands, and "Exit program" from the menu ends the program.
+scenario_registered() {
+  start_on_sni_tray
+  [ -z "$(main_window)" ] || e2e_fail "shown although started minimized"
+
+  item_call org.kde.StatusNotifierItem.Activate 0 0 >/dev/null || e2e_fail "Activate failed"
+  e2e_wait_for 10 main_window || e2e_fail "Activate did not show the main window"
+
+  local menu layout
+  menu=$(item_call org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu |
+    grep -oE "objectpath '[^']+'" | cut -d"'" -f2)
+  [ -n "$menu" ] && [ "$menu" != /NO_DBUSMENU ] || e2e_fail "the item publishes no menu: '$menu'"
+  local service
+  read -r service _ < <(program_item)
+  layout=$(gdbus call --session -d "$service" -o "$menu" -m com.canonical.dbusmenu.GetLayout \
+    -- 0 -1 '@as []') || e2e_fail "GetLayout failed"
+  local labels
+  labels=$(grep -oE "'label': <'[^']*'>" <<<"$layout" | cut -d"'" -f4 | paste -sd'|')
+  [ "$labels" = "Quillop automatic|Quillop manual|Restore main window|Settings|Exit program" ] ||
+    e2e_fail "menu captions: $labels"
+  [ "$(grep -o "'type': <'separator'>" <<<"$layout" | wc -l)" -eq 2 ] ||
+    e2e_fail "the menu does not have two separators: $layout"
+  # A host that asks the item for its context menu gets the program's popup.
+  local before
+  before=$(visible_count)
+  item_call org.kde.StatusNotifierItem.ContextMenu 200 10 >/dev/null || e2e_fail "ContextMenu failed"
+  e2e_wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --class '^quillop$' | wc -l) -gt $before ]" ||
+    e2e_fail "ContextMenu did not pop the menu up"
+  xdotool key Escape
+
+  local exit_id
+  exit_id=$(grep -oP "\(\K[0-9]+(?=, \{[^{}]*'label': <'Exit program'>)" <<<"$layout")
+  [ -n "$exit_id" ] || e2e_fail "no id for \"Exit program\" in $layout"
+  rm -f "$APP_DIR/quillop.ini"
+  gdbus call --session -d "$service" -o "$menu" -m com.canonical.dbusmenu.Event \
+    "$exit_id" clicked '<0>' 0 >/dev/null || e2e_fail "the menu event failed"
+  e2e_wait_for 15 e2e_process_ended "$PID" || e2e_fail "\"Exit program\" did not end the program"
+  wait "$PID"
+  local rc=$?
+  [ "$rc" -eq 0 ] || e2e_fail "exit code $rc"
+  [ "$(e2e_ini_value "$APP_DIR/quillop.ini" Options Time)" = 60 ] ||
+    e2e_fail "settings not written: $(cat "$APP_DIR/quillop.ini" 2>&1)"
+}
+
+# (b) The tray starts after the program: the item appears then.
+scenario_late() {
+  e2e_start_display
+  e2e_start_session_bus
+  start_program
+  e2e_wait_for 15 sh -c "xdotool search --class '^quillop$'" || e2e_fail "the program did not start"
+  START=$(date +%s%3N)
+  start_watcher
+  start_host
+  wait_registered 30 "the item did not appear with the late tray" "the tray started"
+  kill -0 "$PID" || e2e_fail "the program ended"
+  end_program
+}
+
+# (c) The watcher ends and starts again: the item registers with the new one.
+scenario_restarted() {
+  start_on_sni_tray
+  kill "$WATCHER"
+  e2e_wait_for 10 e2e_process_ended "$WATCHER" || e2e_fail "the watcher did not end"
+  START=$(date +%s%3N)
+  start_watcher
+  wait_registered 30 "the item did not register again" "the watcher restarted"
+  item_call org.kde.StatusNotifierItem.Activate 0 0 >/dev/null || e2e_fail "Activate failed"
+  e2e_wait_for 10 main_window || e2e_fail "Activate on the new item did not show the main window"
+  end_program
+}
+
+tray_icon_window() {
+  xdotool search --onlyvisible --class '^quillop$' 2>/dev/null | grep -vx "$(main_window)" |
+    head -n1
+}
+
+# No tray at all: the main window shows although "Start minimized" is set; the icon docks
+# once an XEmbed tray appears.
+scenario_notray() {
+  e2e_start_display
+  start_program
+  e2e_wait_for 15 main_window || e2e_fail "the main window did not show without a tray"
+  START=$(date +%s%3N)
+  trayer --edge top --align right --widthtype request --height 32 --transparent false \
+    >"$E2E_TMP/trayer.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for 30 sh -c "$(declare -f main_window tray_icon_window); [ -n \"\$(tray_icon_window)\" ]" ||
+    e2e_fail "the icon did not dock in the late tray"
+  echo "measured: icon docked $(($(date +%s%3N) - START)) ms after the XEmbed tray started"
+  end_program
+}
+
+# The XEmbed tray runs before the program: how long until the icon docks.
+scenario_xembed() {
+  e2e_start_display tray
+  start_program
+  e2e_wait_for 30 sh -c "$(declare -f main_window tray_icon_window); [ -n \"\$(tray_icon_window)\" ]" ||
+    e2e_fail "the icon did not dock"
+  echo "measured: icon docked $(($(date +%s%3N) - START)) ms after start (XEmbed)"
+  [ -z "$(main_window)" ] || e2e_fail "shown although started minimized on a tray"
+  end_program
+}
+
+"scenario_$1"
+echo "PASS: $1"
