@@ -29,8 +29,8 @@ class Application {
   // title as caption. The program goes on afterwards.
   virtual void HandleException(const std::exception& error) = 0;
 
-  // The last active of the program's windows comes to the front if it is visible and
-  // enabled.
+  // An open box, else the last active of the program's windows, comes to the front (restored
+  // when minimised) if it is visible and enabled.
   virtual void BringToFront() = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/text_file.h"
 #include "platform/qt/fitted_label.h"
 #include "platform/qt/font_families.h"
+#include "platform/qt/show_in_front.h"
 #include "shell/off_taskbar.h"
 
 namespace quillop {
@@ -96,10 +97,14 @@ void TEditForm::BuildMenu() {
 
 void TEditForm::Open() {
   platform::Dispatch(platform_.app, [this] {
-    show();
+    platform::ShowInFront(*this);
     LoadMemo();
     mainWindow_->setEnabled(false);
   });
+}
+
+void TEditForm::ComeForward() {
+  if (isVisible()) platform::ShowInFront(*this);
 }
 
 void TEditForm::onSaveChosen() {

@@ -34,6 +34,10 @@ class TEditForm final : public QMainWindow {
   // main window. A file that cannot be loaded stops it before the main window is disabled.
   void Open();
 
+  // While the editor is open: restored when minimised, shown, raised and activated. Nothing
+  // while it is closed.
+  void ComeForward();
+
  protected:
   void showEvent(QShowEvent* event) override;
   // The window has no close box; any other close (the window manager, a key) runs Exit, so

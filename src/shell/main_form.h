@@ -69,7 +69,8 @@ class TMainForm final : public QWidget {
   // The status in the pick tab's panel, the result tab and the tray tip.
   void ReportStatus(const std::string& text);
 
-  // Make the window visible and bring it to the front.
+  // Make the window visible and bring it to the front, restored when minimised. What holds it
+  // comes in front of it: the editor while it is open, then a box that is open.
   void ShowMainWindow();
   void ShowPage(Page page);
 

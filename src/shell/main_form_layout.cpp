@@ -65,7 +65,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRe
   auto* button = Make<QPushButton>(parent, name);
   button->setText(QString::fromUtf8(text));
   button->setGeometry(geometry);
-  button->setAutoDefault(false);
+  // Enter presses the button that has the focus, as Space does.
+  button->setAutoDefault(true);
   if (hint) button->setToolTip(QString::fromUtf8(hint));
   return button;
 }

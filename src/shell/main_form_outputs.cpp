@@ -1,8 +1,8 @@
 // The main window's side of the engine: what a pick, the list and the count report, turned
 // into this window's controls; and the window's own placement and close.
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -12,7 +12,9 @@
 
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
+#include "platform/qt/show_in_front.h"
 #include "platform/qt/text_codec.h"
+#include "shell/edit_form.h"
 #include "shell/main_form.h"
 #include "shell/main_form_list_model.h"
 #include "shell/main_form_memo.h"
@@ -149,9 +151,11 @@ void TMainForm::SetTagCountText(const std::string& text) {
 
 void TMainForm::ShowMainWindow() {
   if (!placed_) CentreOnScreen();
-  show();
-  raise();
-  activateWindow();
+  platform::ShowInFront(*this);
+  // What holds the main window comes in front of it: the open editor, which disables it, and
+  // then an open box, which the program's windows wait for.
+  if (editForm_) editForm_->ComeForward();
+  if (QWidget* box = QApplication::activeModalWidget()) platform::ShowInFront(*box);
 }
 
 void TMainForm::ShowPage(Page page) { pages_->setCurrentIndex(static_cast<int>(page)); }

@@ -34,20 +34,6 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-// Another copy asked this one to come forward: show, restore and raise the window that was
-// active last, or the main window.
-void ComeForward(QWidget* lastActive, TTrayForm& trayForm, TMainForm& mainForm) {
-  QWidget* target = lastActive && lastActive != &trayForm ? lastActive : &mainForm;
-  if (target == &mainForm) mainForm.ShowMainWindow();
-  if (target->isMinimized()) {
-    target->showNormal();
-  } else {
-    target->show();
-  }
-  target->raise();
-  target->activateWindow();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,8 +72,9 @@ int main(int argc, char** argv) {
 
   ProgramWindows windows(settings, platform, QIcon(QStringLiteral(":/quillop/icon-32.png")),
                          ProgramIcon());
-  platform::ActivationFilter activation(
-      [&] { ComeForward(qt.App().LastActiveWindow(), windows.Tray(), windows.Main()); });
+  // Another copy asked this one to come forward: the main window is shown restored, and the
+  // editor or a box that holds it comes in front of it.
+  platform::ActivationFilter activation([&] { windows.Main().ShowMainWindow(); });
   app.installNativeEventFilter(&activation);
 
   platform::QtApplication::exec();

@@ -12,13 +12,13 @@
 
 #include "modal_probe.h"
 #include "platform/qt/qt_application.h"
+#include "test_application.h"
 
 namespace quillop::platform {
 namespace {
 
+using quillop::testing::App;
 using quillop::testing::WhenModal;
-
-QtApplication& App() { return *static_cast<QtApplication*>(QCoreApplication::instance()); }
 
 TEST(QtApplicationObject, ApplicationWindowIsNativeNeverShownAndCarriesTheTitle) {
   std::vector<WId> prepared;
@@ -135,6 +135,57 @@ TEST_F(BringToFront, FollowsTheWindowActivatedLast) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other_));
   app_.BringToFront();
   EXPECT_TRUE(QTest::qWaitForWindowActive(&later));
+}
+
+TEST_F(BringToFront, RestoresTheLastActiveWindowWhenMinimised) {
+  window_.showMinimized();
+  ASSERT_TRUE(window_.isMinimized());
+  app_.BringToFront();
+  EXPECT_FALSE(window_.isMinimized());
+  EXPECT_TRUE(window_.isVisible());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+}
+
+// A box that opened while another program had the focus comes forward rather than the window
+// active last, whether it belongs to that window or stands alone.
+TEST_F(BringToFront, AnOpenBoxComesFirst) {
+  for (QWidget* owner : {static_cast<QWidget*>(&window_), static_cast<QWidget*>(nullptr)}) {
+    SCOPED_TRACE(owner ? "the box of the window" : "a box standing alone");
+    QMessageBox box(owner);
+    box.setWindowModality(Qt::WindowModal);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    other_.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other_));
+    ASSERT_EQ(app_.LastActiveWindow(), &window_) << "a box is not remembered";
+    app_.BringToFront();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+  }
+}
+
+// Another program has the focus; the window was active last.
+class BoxOwner : public BringToFront {};
+
+TEST_F(BoxOwner, IsTheActiveWindowElseAnOpenBoxElseTheWindowActiveLastWhileInView) {
+  EXPECT_EQ(app_.BoxOwner(), &window_) << "the window active last";
+  window_.showMinimized();
+  EXPECT_EQ(app_.BoxOwner(), nullptr) << "a box would stay out of sight with it";
+  window_.hide();
+  EXPECT_EQ(app_.BoxOwner(), nullptr) << "hidden";
+
+  QMessageBox box;
+  box.setWindowModality(Qt::WindowModal);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  other_.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other_));
+  EXPECT_EQ(app_.BoxOwner(), &box) << "an open box";
+
+  QWidget active;
+  active.show();
+  active.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+  EXPECT_EQ(app_.BoxOwner(), &active) << "the active window";
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "test_application.h"
+
 namespace quillop::platform {
 namespace {
 
-QtApplication& App() { return *static_cast<QtApplication*>(QCoreApplication::instance()); }
+using quillop::testing::App;
 
 // Runs the message loop; a watchdog ends a loop that a quit request failed to end, with 1.
 int RunLoop() {

@@ -13,12 +13,19 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "modal_probe.h"
+#include "platform/qt/qt_application_object.h"
+#include "test_application.h"
 
 namespace quillop::platform {
 namespace {
 
+using quillop::testing::App;
+using quillop::testing::ButtonWindow;
+using quillop::testing::ClickReaches;
 using quillop::testing::WhenModal;
 
 // What the dialog's Open or Save button does.
@@ -64,7 +71,8 @@ class QtFileDialogTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  QtDialogs dialogs_;
+  QtApplicationObject app_{App()};
+  QtDialogs dialogs_{app_};
 };
 
 TEST_F(QtFileDialogTest, OpenDialogShowsTheRequest) {
@@ -124,6 +132,9 @@ TEST_F(QtFileDialogTest, CreatePromptAcceptsAMissingFileOnlyOnYes) {
     WhenModal<QMessageBox>([&, dialog](QMessageBox* box) {
       ++questions;
       EXPECT_TRUE(box->text().startsWith("new.txt\n"));
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+      EXPECT_EQ(box->parentWidget(), dialog);
+      EXPECT_EQ(box->windowModality(), Qt::WindowModal);
       box->button(QMessageBox::No)->click();
       // Still open after No; now Yes.
       EXPECT_TRUE(dialog->isVisible());
@@ -202,7 +213,8 @@ TEST(QtFontConversion, MapsHeightSizeAndStyles) {
 }
 
 TEST(QtFontDialog, OpensWithTheGivenFontAndReturnsTheChosenOne) {
-  QtDialogs dialogs;
+  QtApplicationObject app(App());
+  QtDialogs dialogs(app);
   Font initial;
   initial.Name = "DejaVu Sans";
   WhenModal<QFontDialog>([](QFontDialog* dialog) {
@@ -228,6 +240,47 @@ TEST(QtFontDialog, OpensWithTheGivenFontAndReturnsTheChosenOne) {
 
   WhenModal<QFontDialog>([](QFontDialog* dialog) { dialog->reject(); });
   EXPECT_EQ(dialogs.ChooseFont(initial), std::nullopt);
+}
+
+// The file and font dialogs belong to the active window, as the message boxes do, and block
+// that window only; with no window in view they stand alone.
+TEST(QtDialogsOwner, DialogsBelongToTheActiveWindowAndBlockThatWindowOnly) {
+  QtApplicationObject app(App());
+  QtDialogs dialogs(app);
+  ButtonWindow tray;
+  tray.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tray));
+  ButtonWindow owner;
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"open", [&] { dialogs.OpenFile({}); }},
+      {"save", [&] { dialogs.SaveFile({}); }},
+      {"font", [&] { dialogs.ChooseFont({}); }},
+  };
+  for (const bool ownerShown : {true, false}) {
+    if (ownerShown) {
+      owner.ShowActive();
+    } else {
+      owner.hide();
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (ownerShown ? ", a window active" : ", none in view"));
+      bool shown = false;
+      WhenModal<QDialog>([&](QDialog* dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->parentWidget(), ownerShown ? &owner : nullptr);
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        if (ownerShown) EXPECT_FALSE(ClickReaches(owner.button)) << "the owner waits";
+        EXPECT_TRUE(ClickReaches(tray.button)) << "the tray's window still answers";
+        dialog->reject();
+      });
+      c.run();
+      EXPECT_TRUE(shown);
+    }
+  }
 }
 
 }  // namespace

@@ -9,12 +9,16 @@
 #include <QtTest/QTest>
 #include <functional>
 
-#include "fakes/fake_platform.h"
 #include "modal_probe.h"
+#include "platform/qt/qt_application_object.h"
+#include "test_application.h"
 
 namespace quillop::platform {
 namespace {
 
+using quillop::testing::App;
+using quillop::testing::ButtonWindow;
+using quillop::testing::ClickReaches;
 using quillop::testing::WhenModal;
 
 QStringList ButtonTexts(const QMessageBox& box) {
@@ -28,9 +32,20 @@ class QtMessageBoxesTest : public ::testing::Test {
  protected:
   void SetUp() override { app_.SetTitle("Quillop"); }
 
-  fakes::EventLog log_;
-  fakes::FakeApplication app_{log_};
+  QtApplicationObject app_{App()};
   QtMessageBoxes boxes_{app_};
+};
+
+// Every kind of box, each answered with its first button.
+struct BoxKind {
+  const char* name;
+  std::function<void(QtMessageBoxes&)> show;
+};
+const BoxKind kBoxKinds[] = {
+    {"information", [](QtMessageBoxes& b) { b.InformationBox("Source file saved !"); }},
+    {"plain message", [](QtMessageBoxes& b) { b.ShowMessage("Source file saved !"); }},
+    {"error", [](QtMessageBoxes& b) { b.ErrorBox("Source file saved !"); }},
+    {"confirmation", [](QtMessageBoxes& b) { b.ConfirmationBox("Source file saved !"); }},
 };
 
 TEST_F(QtMessageBoxesTest, BoxesHaveTheirCaptionIconAndButtons) {
@@ -150,6 +165,95 @@ TEST_F(QtMessageBoxesTest, ConfirmationIsYesOnlyForYes) {
     });
     EXPECT_EQ(boxes_.ConfirmationBox("Do you want to save the source file ?"), c.yes);
   }
+}
+
+TEST_F(QtMessageBoxesTest, BoxBelongsToTheActiveWindowAndBlocksThatWindowOnly) {
+  ButtonWindow owner;
+  owner.ShowActive();
+  ButtonWindow tray;
+  tray.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tray));
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  for (const BoxKind& kind : kBoxKinds) {
+    SCOPED_TRACE(kind.name);
+    bool shown = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      shown = true;
+      EXPECT_EQ(box->parentWidget(), &owner) << "kept with the program's window";
+      EXPECT_TRUE(box->isWindow());
+      EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+      EXPECT_FALSE(ClickReaches(owner.button)) << "the owner waits for the box";
+      EXPECT_TRUE(ClickReaches(tray.button)) << "the tray's window still answers";
+      box->buttons().first()->click();
+    });
+    kind.show(boxes_);
+    EXPECT_TRUE(shown);
+  }
+}
+
+// The instance guard's box comes before any window is shown, and the error box of the end
+// after the main window is gone: such a box stands alone and blocks nothing.
+TEST_F(QtMessageBoxesTest, WithNoWindowInViewTheBoxStandsAloneAndBlocksNothing) {
+  ButtonWindow tray;
+  tray.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tray));
+  ButtonWindow gone;
+  gone.ShowActive();
+  gone.hide();
+  ASSERT_EQ(app_.BoxOwner(), nullptr);
+  for (const BoxKind& kind : kBoxKinds) {
+    SCOPED_TRACE(kind.name);
+    bool shown = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      shown = true;
+      EXPECT_EQ(box->parentWidget(), nullptr);
+      EXPECT_TRUE(ClickReaches(tray.button)) << "the tray's window still answers";
+      box->buttons().first()->click();
+    });
+    kind.show(boxes_);
+    EXPECT_TRUE(shown);
+  }
+}
+
+TEST_F(QtMessageBoxesTest, TheErrorBoxBelongsToTheWindowItIsGiven) {
+  ButtonWindow owner;
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  struct Case {
+    const char* name;
+    QWidget* owner;
+  };
+  for (const Case& c : {Case{"a window", &owner}, Case{"none", nullptr}}) {
+    SCOPED_TRACE(c.name);
+    bool shown = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      shown = true;
+      EXPECT_EQ(box->parentWidget(), c.owner);
+      EXPECT_EQ(box->windowTitle(), "Quillop");
+      EXPECT_EQ(box->icon(), QMessageBox::Critical);
+      EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+      box->buttons().first()->click();
+    });
+    ShowErrorBox("Quillop", "Unable to write to /x/quillop.ini.", c.owner);
+    EXPECT_TRUE(shown);
+  }
+}
+
+TEST_F(QtMessageBoxesTest, EnterPressesTheFocusedButtonAndYesStaysTheDefault) {
+  WhenModal<QMessageBox>([](QMessageBox* box) {
+    QAbstractButton* no = box->escapeButton();
+    ASSERT_NE(no, nullptr);
+    no->setFocus();
+    QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_FALSE(boxes_.ConfirmationBox("Do you want to save the source file ?"));
+
+  WhenModal<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->defaultButton()->text(), "&Yes") << "the next box starts on Yes again";
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  EXPECT_TRUE(boxes_.ConfirmationBox("Do you want to save the source file ?"));
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include <stdexcept>
 
 #include "modal_probe.h"
+#include "test_application.h"
 
 namespace quillop::platform {
 namespace {
 
 using quillop::testing::WhenModal;
 
-QtApplication& App() { return *static_cast<QtApplication*>(QCoreApplication::instance()); }
+using quillop::testing::App;
 
 TEST(QtPlatform, BundlesTheRealisations) {
   QtPlatform qt(App());

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTest>
 #include <QTextCursor>
 #include <filesystem>
 #include <string>
@@ -69,6 +70,31 @@ TEST_F(EditFormTest, OpenShowsTheFileAndDisablesTheMainWindow) {
   EXPECT_EQ(Memo(), "one\ntwo\n");
   EXPECT_FALSE(mainWindow.isEnabled());
   EXPECT_TRUE(fake.log.events.empty());  // no question when opening
+}
+
+// Closed by the window system while minimised, the editor keeps that state in Qt: opened
+// again it comes back restored, shown and active all the same.
+TEST_F(EditFormTest, OpenShowsTheEditorRestoredAndActive) {
+  form.showMinimized();
+  form.hide();
+  OpenWith("one\r\n");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+TEST_F(EditFormTest, ComeForwardRestoresTheOpenEditorAndLeavesAClosedOneClosed) {
+  form.ComeForward();
+  EXPECT_FALSE(form.isVisible()) << "closed";
+
+  OpenWith("one\r\n");
+  form.showMinimized();
+  mainWindow.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+  form.ComeForward();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
 }
 
 TEST_F(EditFormTest, OpenThatCannotLoadShowsTheErrorAndLeavesTheMainWindowEnabled) {

@@ -5,6 +5,7 @@
 
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/show_in_front.h"
 #include "platform/qt/text_codec.h"
 
 namespace quillop::platform {
@@ -33,21 +34,36 @@ bool QtApplicationObject::Terminated() const { return app_.QuitRequested(); }
 void QtApplicationObject::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void QtApplicationObject::HandleException(const std::exception& error) {
-  ShowErrorBox(title_, std::string(error.what()) + ".");
+  ShowErrorBox(title_, std::string(error.what()) + ".", BoxOwner());
 }
 
 void QtApplicationObject::BringToFront() {
-  QWidget* window = lastActive_;
+  // An open box comes first: the program's other windows wait for it.
+  QWidget* window = QApplication::activeModalWidget();
+  if (!window) window = lastActive_;
   if (!window || window == window_.get() || !window->isVisible() || !window->isEnabled()) {
     return;
   }
-  window->raise();
-  window->activateWindow();
+  ShowInFront(*window);
+}
+
+QWidget* QtApplicationObject::BoxOwner() const {
+  for (QWidget* window :
+       {QApplication::activeWindow(), QApplication::activeModalWidget(), lastActive_.data()}) {
+    // A box owned by a minimised window would stay out of sight with it.
+    if (window && window != window_.get() && window->isVisible() && !window->isMinimized()) {
+      return window;
+    }
+  }
+  return nullptr;
 }
 
 void QtApplicationObject::TrackActiveWindow() {
-  // Focus moving to another program leaves the last active window as it was.
-  if (QWidget* active = QApplication::activeWindow()) lastActive_ = active;
+  // Focus moving to another program leaves the last active window as it was. A box does not
+  // count: while it is open it comes first anyway, and once it is closed the window it
+  // belonged to is the one active last again.
+  QWidget* active = QApplication::activeWindow();
+  if (active && !active->isModal()) lastActive_ = active;
 }
 
 }  // namespace quillop::platform

@@ -1,7 +1,8 @@
 #pragma once
-// The application object on Qt: the title, the quit request, the default error handler, and
-// the application window, a never-shown native top-level window that carries the title so
-// other copies of the program can find it.
+// The application object on Qt: the title, the quit request, the default error handler, the
+// application window (a never-shown native top-level window that carries the title so other
+// copies of the program can find it), and which of the program's windows comes forward or
+// owns a box.
 
 #include <QPointer>
 #include <QWidget>
@@ -35,8 +36,14 @@ class QtApplicationObject final : public Application {
   // The application window's native id.
   WId WindowId() const { return window_->winId(); }
 
-  // The program's last active top-level window, if it still exists.
+  // The program's last active top-level window other than a box, if it still exists.
   QWidget* LastActiveWindow() const { return lastActive_; }
+
+  // The window a box or dialog belongs to, so the desktop keeps it with the program: the
+  // active window, else an open box, else the window active last; only one that is shown and
+  // not minimised. None when no window of the program is in view (the instance guard's box at
+  // start-up, the error box at the end): the box then stands alone.
+  QWidget* BoxOwner() const;
 
  private:
   void TrackActiveWindow();

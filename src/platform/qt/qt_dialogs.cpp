@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "platform/qt/qt_application_object.h"
+#include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/text_codec.h"
 
 namespace quillop::platform {
@@ -21,7 +23,8 @@ constexpr double kPixelsPerInch = 96.0;
 // Checks the chosen name the way the original dialogs did before accepting it.
 class FileDialog final : public QFileDialog {
  public:
-  explicit FileDialog(const FileDialogOptions& options) : options_(options) {}
+  FileDialog(const FileDialogOptions& options, QWidget* owner)
+      : QFileDialog(owner), options_(options) {}
 
   void accept() override {
     const QStringList files = selectedFiles();
@@ -29,18 +32,18 @@ class FileDialog final : public QFileDialog {
       const QFileInfo chosen(files.first());
       if (!chosen.isDir() && !chosen.exists()) {
         if (options_.PathMustExist && !QFileInfo(chosen.absolutePath()).isDir()) {
-          QMessageBox::warning(this, windowTitle(),
-                               tr("%1\nThe folder does not exist.\nCheck the name and try again.")
-                                   .arg(chosen.absolutePath()));
+          Ask(QMessageBox::Warning,
+              tr("%1\nThe folder does not exist.\nCheck the name and try again.")
+                  .arg(chosen.absolutePath()),
+              QMessageBox::Ok, QMessageBox::Ok);
           return;
         }
         // Only the answer counts: nothing is created here.
         if (options_.CreatePrompt &&
-            QMessageBox::question(this, windowTitle(),
-                                  tr("%1\nThis file does not exist.\nDo you want to create it?")
-                                      .arg(chosen.fileName()),
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::Yes) != QMessageBox::Yes) {
+            Ask(QMessageBox::Question,
+                tr("%1\nThis file does not exist.\nDo you want to create it?")
+                    .arg(chosen.fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
           return;
         }
       }
@@ -49,12 +52,22 @@ class FileDialog final : public QFileDialog {
   }
 
  private:
+  // A question of the dialog's own, in a box over it; the button pressed.
+  int Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+          QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, windowTitle(), text, buttons, this);
+    box.setDefaultButton(defaultButton);
+    return RunModal(box);
+  }
+
   FileDialogOptions options_;
 };
 
-std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
-                                         QFileDialog::AcceptMode mode) {
-  FileDialog dialog(request.Options);
+}  // namespace
+
+std::optional<std::string> QtDialogs::RunFileDialog(const FileDialogRequest& request,
+                                                    QFileDialog::AcceptMode mode) {
+  FileDialog dialog(request.Options, app_.BoxOwner());
   // Qt's own dialog rather than the desktop's, so that it behaves the same everywhere.
   // ReadOnly, HideReadOnly and NoNetworkButton have no counterpart there: it shows neither a
   // read-only box nor a network button.
@@ -75,13 +88,11 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
     dialog.setDirectory(QFile::decodeName(request.InitialDir.c_str()));
   if (!request.FileName.empty()) dialog.selectFile(QFile::decodeName(request.FileName.c_str()));
 
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   return QFile::encodeName(files.first()).toStdString();
 }
-
-}  // namespace
 
 QString QtNameFilters(const std::string& filter) {
   const QStringList parts = DecodeBytes(filter).split(QLatin1Char('|'));
@@ -140,14 +151,14 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request)
 }
 
 std::optional<Font> QtDialogs::ChooseFont(const Font& initial) {
-  QFontDialog dialog(ToQFont(initial));
+  QFontDialog dialog(ToQFont(initial), app_.BoxOwner());
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   // The memo font offers face, style and size only: the dialog's effects box (underline,
   // strike-out) is the group holding check boxes, and it goes.
   for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
     if (group->findChild<QCheckBox*>()) group->hide();
   }
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
   Font chosen = FromQFont(dialog.selectedFont(), initial);
   chosen.Underline = initial.Underline;
   chosen.StrikeOut = initial.StrikeOut;

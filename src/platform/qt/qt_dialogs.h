@@ -1,13 +1,17 @@
 #pragma once
 // Open-file, save-file and font dialogs on QFileDialog and QFontDialog (Qt's own widgets, not
-// the desktop's, so they behave the same everywhere).
+// the desktop's, so they behave the same everywhere). Each belongs to the program's window that
+// the application object names, and is modal to it alone, as the message boxes are.
 
+#include <QFileDialog>
 #include <QFont>
 #include <QString>
 
 #include "platform/dialogs.h"
 
 namespace quillop::platform {
+
+class QtApplicationObject;
 
 // "Desc|mask|Desc|mask" to Qt's "Desc (mask);;Desc (mask)"; a description that already ends
 // with its patterns in brackets is kept as it is.
@@ -19,9 +23,17 @@ Font FromQFont(const QFont& font, const Font& base);
 
 class QtDialogs final : public Dialogs {
  public:
+  explicit QtDialogs(const QtApplicationObject& app) : app_(app) {}
+
   std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
   std::optional<Font> ChooseFont(const Font& initial) override;
+
+ private:
+  std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
+                                           QFileDialog::AcceptMode mode);
+
+  const QtApplicationObject& app_;
 };
 
 }  // namespace quillop::platform

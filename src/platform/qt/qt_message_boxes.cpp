@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/qt/qt_application_object.h"
 #include "platform/qt/text_codec.h"
 
 namespace quillop::platform {
@@ -13,6 +14,9 @@ namespace {
 
 // Ctrl+C copies the caption and the text, so a user can paste an error into a report.
 class CopyableMessageBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Copy)) {
@@ -34,11 +38,12 @@ void Prepare(QMessageBox& box, QMessageBox::Icon icon, const std::string& captio
   box.setText(BoxText(text));
 }
 
-void ShowOkBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
-  CopyableMessageBox box;
+void ShowOkBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
+               QWidget* owner) {
+  CopyableMessageBox box(owner);
   Prepare(box, icon, caption, text);
   box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  RunModal(box);
 }
 
 }  // namespace
@@ -50,31 +55,38 @@ QString BoxText(const std::string& bytes) {
   return text;
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text) {
-  ShowOkBox(QMessageBox::Critical, caption, text);
+int RunModal(QDialog& dialog) {
+  dialog.setWindowModality(Qt::WindowModal);
+  return dialog.exec();
+}
+
+void ShowErrorBox(const std::string& caption, const std::string& text, QWidget* owner) {
+  ShowOkBox(QMessageBox::Critical, caption, text, owner);
 }
 
 void QtMessageBoxes::MessageBeep(std::uint32_t) { QApplication::beep(); }
 
 void QtMessageBoxes::InformationBox(const std::string& text) {
-  ShowOkBox(QMessageBox::NoIcon, app_.Title(), text);
+  ShowOkBox(QMessageBox::NoIcon, app_.Title(), text, app_.BoxOwner());
 }
 
 bool QtMessageBoxes::ConfirmationBox(const std::string& question) {
-  CopyableMessageBox box;
+  CopyableMessageBox box(app_.BoxOwner());
   Prepare(box, QMessageBox::Question, "Confirm", question);
   QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(no);
-  box.exec();
+  RunModal(box);
   return box.clickedButton() == yes;
 }
 
 void QtMessageBoxes::ShowMessage(const std::string& text) {
-  ShowOkBox(QMessageBox::NoIcon, app_.Title(), text);
+  ShowOkBox(QMessageBox::NoIcon, app_.Title(), text, app_.BoxOwner());
 }
 
-void QtMessageBoxes::ErrorBox(const std::string& text) { ShowErrorBox(app_.Title(), text); }
+void QtMessageBoxes::ErrorBox(const std::string& text) {
+  ShowErrorBox(app_.Title(), text, app_.BoxOwner());
+}
 
 }  // namespace quillop::platform

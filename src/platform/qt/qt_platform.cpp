@@ -9,6 +9,7 @@ QtPlatform::QtPlatform(QtApplication& app, const WindowsFactory& makeWindows)
       appObject_(app),
       timers_(appObject_),
       boxes_(appObject_),
+      dialogs_(appObject_),
       windows_(makeWindows ? makeWindows(appObject_.WindowId()) : std::make_unique<NoCopies>()),
       platform_{appObject_, notificationArea_, timers_,  boxes_, dialogs_,
                 shell_,     *windows_,         cursors_, clock_} {
