@@ -8,11 +8,6 @@ source "$(dirname "$0")/lib.sh"
 
 [ -x "${QUILLOP_BIN:-}" ] || e2e_fail "QUILLOP_BIN is not set to the program"
 
-# A home of the test's own, and no session bus: Qt docks the icon into trayer with XEmbed.
-export HOME="$E2E_TMP/home"
-mkdir -p "$HOME"
-unset DBUS_SESSION_BUS_ADDRESS
-
 # Where the tray menu's items stand: the number of Down presses that select each.
 ITEM_MANUAL=2
 ITEM_RESTORE=3
@@ -166,20 +161,26 @@ scenario_minimised() {
   wait_exit "$pid"
 }
 
-# "Edit", pressed with Enter, opens the editor in front; while it is open the tray's "Restore
-# main window" and another copy's request bring it forward, minimised or not.
-scenario_editor() {
+# Starts a copy minimised to the tray and shows its Taglines tab with "Quillop manual"; sets PID
+# and MAIN (the main window, in front with the focus on its tab bar).
+start_on_taglines() {
   e2e_start_display tray
   make_copy app StartMinimized=1 OneInstance=0
   start_copy
-  local pid=$STARTED main editor
-  e2e_wait_for 15 tray_icon_window "$pid" || e2e_fail "the icon did not dock in the tray"
-
-  choose_tray_item "$pid" $ITEM_MANUAL
-  e2e_wait_for 10 shown "$pid" '^Quillop 1\.60' ||
+  PID=$STARTED
+  e2e_wait_for 15 tray_icon_window "$PID" || e2e_fail "the icon did not dock in the tray"
+  choose_tray_item "$PID" $ITEM_MANUAL
+  e2e_wait_for 10 shown "$PID" '^Quillop 1\.60' ||
     e2e_fail "\"Quillop manual\" did not show the main window"
-  main=$(window_of "$pid" '^Quillop 1\.60')
-  e2e_wait_for 10 in_front "$main" || e2e_fail "the main window is not in front: $(describe "$main")"
+  MAIN=$(window_of "$PID" '^Quillop 1\.60')
+  e2e_wait_for 10 in_front "$MAIN" || e2e_fail "the main window is not in front: $(describe "$MAIN")"
+}
+
+# "Edit", pressed with Enter, opens the editor in front; while it is open the tray's "Restore
+# main window" and another copy's request bring it forward, minimised or not.
+scenario_editor() {
+  start_on_taglines
+  local pid=$PID main=$MAIN editor
   # From the tab bar: the list, "Select", "Refresh", "Edit".
   xdotool key Tab Tab Tab Tab Return
   e2e_wait_for 10 shown "$pid" '^Quillop Editor$' ||
@@ -223,17 +224,8 @@ scenario_editor() {
 # A box belongs to the main window; while it is open the tray still answers, and showing the
 # main window from the tray brings the box forward, also after the main window was minimised.
 scenario_box() {
-  e2e_start_display tray
-  make_copy app StartMinimized=1 OneInstance=0
-  start_copy
-  local pid=$STARTED main box path
-  e2e_wait_for 15 tray_icon_window "$pid" || e2e_fail "the icon did not dock in the tray"
-
-  choose_tray_item "$pid" $ITEM_MANUAL
-  e2e_wait_for 10 shown "$pid" '^Quillop 1\.60' ||
-    e2e_fail "\"Quillop manual\" did not show the main window"
-  main=$(window_of "$pid" '^Quillop 1\.60')
-  e2e_wait_for 10 in_front "$main" || e2e_fail "the main window is not in front: $(describe "$main")"
+  start_on_taglines
+  local pid=$PID main=$MAIN box path
   # From the tab bar: the list (nothing selected), then "Select": "No tagline selected !".
   xdotool key Tab Tab Return
   e2e_wait_for 10 shown "$pid" '^Quillop$' ||

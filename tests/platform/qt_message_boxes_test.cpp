@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <functional>
+#include <string>
 
 #include "modal_probe.h"
 #include "platform/qt/qt_application_object.h"
@@ -167,52 +168,36 @@ TEST_F(QtMessageBoxesTest, ConfirmationIsYesOnlyForYes) {
   }
 }
 
+// A box belongs to the active window and blocks that window only. The instance guard's box
+// comes before any window is shown, and the error box of the end after the main window is
+// gone: such a box stands alone and blocks nothing. The tray's window answers throughout.
 TEST_F(QtMessageBoxesTest, BoxBelongsToTheActiveWindowAndBlocksThatWindowOnly) {
+  ButtonWindow tray;
+  tray.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tray));
   ButtonWindow owner;
-  owner.ShowActive();
-  ButtonWindow tray;
-  tray.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tray));
-  owner.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-  for (const BoxKind& kind : kBoxKinds) {
-    SCOPED_TRACE(kind.name);
-    bool shown = false;
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
-      shown = true;
-      EXPECT_EQ(box->parentWidget(), &owner) << "kept with the program's window";
-      EXPECT_TRUE(box->isWindow());
-      EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-      EXPECT_FALSE(ClickReaches(owner.button)) << "the owner waits for the box";
-      EXPECT_TRUE(ClickReaches(tray.button)) << "the tray's window still answers";
-      box->buttons().first()->click();
-    });
-    kind.show(boxes_);
-    EXPECT_TRUE(shown);
-  }
-}
-
-// The instance guard's box comes before any window is shown, and the error box of the end
-// after the main window is gone: such a box stands alone and blocks nothing.
-TEST_F(QtMessageBoxesTest, WithNoWindowInViewTheBoxStandsAloneAndBlocksNothing) {
-  ButtonWindow tray;
-  tray.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tray));
-  ButtonWindow gone;
-  gone.ShowActive();
-  gone.hide();
-  ASSERT_EQ(app_.BoxOwner(), nullptr);
-  for (const BoxKind& kind : kBoxKinds) {
-    SCOPED_TRACE(kind.name);
-    bool shown = false;
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
-      shown = true;
-      EXPECT_EQ(box->parentWidget(), nullptr);
-      EXPECT_TRUE(ClickReaches(tray.button)) << "the tray's window still answers";
-      box->buttons().first()->click();
-    });
-    kind.show(boxes_);
-    EXPECT_TRUE(shown);
+  for (const bool ownerShown : {true, false}) {
+    if (ownerShown) {
+      owner.ShowActive();
+    } else {
+      owner.hide();
+      ASSERT_EQ(app_.BoxOwner(), nullptr);
+    }
+    for (const BoxKind& kind : kBoxKinds) {
+      SCOPED_TRACE(std::string(kind.name) + (ownerShown ? ", a window active" : ", none in view"));
+      bool shown = false;
+      WhenModal<QMessageBox>([&](QMessageBox* box) {
+        shown = true;
+        EXPECT_EQ(box->parentWidget(), ownerShown ? &owner : nullptr);
+        EXPECT_TRUE(box->isWindow());
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        if (ownerShown) EXPECT_FALSE(ClickReaches(owner.button)) << "the owner waits for the box";
+        EXPECT_TRUE(ClickReaches(tray.button)) << "the tray's window still answers";
+        box->buttons().first()->click();
+      });
+      kind.show(boxes_);
+      EXPECT_TRUE(shown);
+    }
   }
 }
 
