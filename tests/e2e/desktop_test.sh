@@ -45,11 +45,6 @@ wait_exit() {
   RC=$?
 }
 
-tray_icon_window() {
-  # The tray icon is the program's only visible window while the main window is hidden.
-  xdotool search --onlyvisible --class '^quillop$' 2>/dev/null | head -n1
-}
-
 menu_is_open() {
   [ "$(xdotool search --onlyvisible --class '^quillop$' | wc -l)" -gt "$1" ]
 }
@@ -58,7 +53,7 @@ menu_is_open() {
 open_tray_menu() {
   local icon before attempt
   for attempt in 1 2 3 4 5; do
-    icon=$(tray_icon_window)
+    icon=$(e2e_tray_icon_window)
     [ -n "$icon" ] || e2e_fail "no tray icon"
     eval "$(xdotool getwindowgeometry --shell "$icon")"
     before=$(xdotool search --onlyvisible --class '^quillop$' | wc -l)
@@ -104,7 +99,7 @@ scenario_traymenu() {
   "$dir/quillop" >"$E2E_TMP/out.log" 2>&1 &
   local pid=$!
   e2e_wait_for 15 destination_is_a_pick || e2e_fail "no start-up pick"
-  e2e_wait_for 15 tray_icon_window || e2e_fail "the icon did not dock in the tray"
+  e2e_wait_for 15 e2e_tray_icon_window || e2e_fail "the icon did not dock in the tray"
   rm -f "$DEST"
 
   open_tray_menu
@@ -160,7 +155,7 @@ scenario_sigterm() {
   e2e_write_ini "$dir" "Tagfile=$FILES/taglines.txt" Time=60 StartMinimized=1 OneInstance=0
   "$dir/quillop" >"$E2E_TMP/out.log" 2>&1 &
   local pid=$!
-  e2e_wait_for 15 tray_icon_window || e2e_fail "the program did not come up"
+  e2e_wait_for 15 e2e_tray_icon_window || e2e_fail "the program did not come up"
   kill -TERM $pid
   wait_exit $pid 15
   [ "$RC" -eq 0 ] || e2e_fail "exit code $RC after SIGTERM"

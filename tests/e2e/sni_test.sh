@@ -164,11 +164,6 @@ scenario_restarted() {
   end_program
 }
 
-tray_icon_window() {
-  xdotool search --onlyvisible --class '^quillop$' 2>/dev/null | grep -vx "$(main_window)" |
-    head -n1
-}
-
 # No tray at all: the main window shows although "Start minimized" is set; the icon docks
 # once an XEmbed tray appears.
 scenario_notray() {
@@ -179,7 +174,7 @@ scenario_notray() {
   trayer --edge top --align right --widthtype request --height 32 --transparent false \
     >"$E2E_TMP/trayer.log" 2>&1 &
   E2E_PIDS+=($!)
-  e2e_wait_for 30 sh -c "$(declare -f main_window tray_icon_window); [ -n \"\$(tray_icon_window)\" ]" ||
+  e2e_wait_for 30 e2e_tray_icon_window >/dev/null ||
     e2e_fail "the icon did not dock in the late tray"
   echo "measured: icon docked $(($(date +%s%3N) - START)) ms after the XEmbed tray started"
   end_program
@@ -189,7 +184,7 @@ scenario_notray() {
 scenario_xembed() {
   e2e_start_display tray
   start_program
-  e2e_wait_for 30 sh -c "$(declare -f main_window tray_icon_window); [ -n \"\$(tray_icon_window)\" ]" ||
+  e2e_wait_for 30 e2e_tray_icon_window >/dev/null ||
     e2e_fail "the icon did not dock"
   echo "measured: icon docked $(($(date +%s%3N) - START)) ms after start (XEmbed)"
   [ -z "$(main_window)" ] || e2e_fail "shown although started minimized on a tray"

@@ -35,13 +35,6 @@ window_of() {
 }
 
 # The icon's window: the program's mapped window named after the program.
-tray_icon_window() {
-  local w
-  for w in $(xdotool search --all --onlyvisible --pid "$1" --class '^quillop$' 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w")" = quillop ] && echo "$w" && return 0
-  done
-  return 1
-}
 
 visible_count() { xdotool search --all --onlyvisible --pid "$1" --class '^quillop$' | wc -l; }
 menu_opened() { [ "$(visible_count "$1")" -gt "$2" ]; }
@@ -53,7 +46,7 @@ shown() { xdotool search --all --onlyvisible --pid "$1" --name "$2" >/dev/null 2
 choose_tray_item() {
   local pid=$1 downs=$2 icon before attempt
   for attempt in 1 2 3 4 5; do
-    icon=$(tray_icon_window "$pid")
+    icon=$(e2e_tray_icon_window "$pid")
     [ -n "$icon" ] || e2e_fail "no tray icon"
     eval "$(xdotool getwindowgeometry --shell "$icon")"
     before=$(visible_count "$pid")
@@ -68,7 +61,7 @@ choose_tray_item() {
 
 double_click_icon() {
   local icon
-  icon=$(tray_icon_window "$1")
+  icon=$(e2e_tray_icon_window "$1")
   [ -n "$icon" ] || e2e_fail "no tray icon"
   eval "$(xdotool getwindowgeometry --shell "$icon")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat 2 --delay 80 1
@@ -140,7 +133,7 @@ scenario_minimised() {
   e2e_wait_for 15 shown "$pid" '^Quillop 1\.60' ||
     e2e_fail "the main window did not appear"
   main=$(window_of "$pid" '^Quillop 1\.60')
-  e2e_wait_for 15 tray_icon_window "$pid" || e2e_fail "the icon did not dock in the tray"
+  e2e_wait_for 15 e2e_tray_icon_window "$pid" || e2e_fail "the icon did not dock in the tray"
 
   for path in restore settings manual doubleclick; do
     minimise "$main"
@@ -168,7 +161,7 @@ start_on_taglines() {
   make_copy app StartMinimized=1 OneInstance=0
   start_copy
   PID=$STARTED
-  e2e_wait_for 15 tray_icon_window "$PID" || e2e_fail "the icon did not dock in the tray"
+  e2e_wait_for 15 e2e_tray_icon_window "$PID" || e2e_fail "the icon did not dock in the tray"
   choose_tray_item "$PID" $ITEM_MANUAL
   e2e_wait_for 10 shown "$PID" '^Quillop 1\.60' ||
     e2e_fail "\"Quillop manual\" did not show the main window"
