@@ -41,6 +41,9 @@ bool PublishesItem(const QDBusConnection& bus) {
   });
 }
 
+// How long to wait for the watcher's answer.
+constexpr int kWatcherReplyMs = 1000;
+
 // Whether a watcher with a host runs on the session bus: then Qt makes a StatusNotifierItem.
 bool ItemHostPresent(const QDBusConnection& bus) {
   if (!bus.isConnected()) return false;
@@ -48,7 +51,8 @@ bool ItemHostPresent(const QDBusConnection& bus) {
       kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
   get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-  const QDBusReply<QDBusVariant> reply = bus.call(get);
+  // A watcher that hangs must not hold the program up for D-Bus's default 25 s.
+  const QDBusReply<QDBusVariant> reply = bus.call(get, QDBus::Block, kWatcherReplyMs);
   return reply.isValid() && reply.value().variant().toBool();
 }
 
