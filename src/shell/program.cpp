@@ -1,12 +1,17 @@
 // The program: the application object, the settings loaded before any window exists, the
 // three windows, the message loop, and the end that saves the settings as the windows go.
 
+#include <QDBusConnection>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <memory>
 
+#include "platform/qt/abrupt_exit.h"
+#include "platform/qt/bus_copies.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/x11/activation_filter.h"
@@ -52,16 +57,26 @@ int main(int argc, char** argv) {
     case ProgramAction::kRun:
       break;
   }
-  if (!platform::QtApplication::DisplayAvailable()) {
-    std::cerr << "quillop: no X display to show the program on (is DISPLAY set?).\n"
+  if (!platform::QtApplication::ChooseDisplayPlatform()) {
+    std::cerr << "quillop: no display to show the program on (is DISPLAY or WAYLAND_DISPLAY "
+                 "set?).\n"
                  "To pick a tagline without a desktop, use quillop-pick.\n";
     return kNoDisplayExitCode;
   }
 
   platform::QtApplication app(argc, argv);
-  // The application window gets a window class of its own, so other copies find it and
-  // nothing else of ours.
-  platform::QtPlatform qt(app, [](WId window) {
+  // Another copy asked this one to come forward: the main window is shown restored, and the
+  // editor or a box that holds it comes in front of it. Set once the windows exist.
+  std::function<void()> comeForward;
+  const auto onComeForward = [&comeForward] {
+    if (comeForward) comeForward();
+  };
+  platform::QtPlatform qt(app, [&](WId window) -> std::unique_ptr<platform::Windows> {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+      return std::make_unique<platform::BusCopies>(QDBusConnection::sessionBus(), onComeForward);
+    }
+    // The application window gets a window class of its own, so other copies find it and
+    // nothing else of ours.
     platform::SetWindowClass(static_cast<std::uint32_t>(window), "quillop", "TApplication");
     return std::make_unique<platform::X11Windows>(window);
   });
@@ -72,11 +87,12 @@ int main(int argc, char** argv) {
 
   ProgramWindows windows(settings, platform, QIcon(QStringLiteral(":/quillop/icon-32.png")),
                          ProgramIcon());
-  // Another copy asked this one to come forward: the main window is shown restored, and the
-  // editor or a box that holds it comes in front of it.
-  platform::ActivationFilter activation([&] { windows.Main().ShowMainWindow(); });
+  comeForward = [&windows] { windows.Main().ShowMainWindow(); };
+  platform::ActivationFilter activation(onComeForward);
   app.installNativeEventFilter(&activation);
 
+  // Made last, so that all it needs outlives it at exit.
+  const platform::AbruptExitAction saveAtAbruptExit([&windows] { windows.SaveWithoutWindows(); });
   platform::QtApplication::exec();
 
   app.removeNativeEventFilter(&activation);

@@ -25,7 +25,7 @@ const char* const kProgramHelp =
     "Exit status:\n"
     " 0  if OK,\n"
     " 2  if the command line was wrong,\n"
-    " 3  if no X display could be opened.\n";
+    " 3  if no display (X11 or Wayland) could be opened.\n";
 
 namespace {
 

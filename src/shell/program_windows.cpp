@@ -1,5 +1,8 @@
 #include "shell/program_windows.h"
 
+#include <exception>
+#include <iostream>
+
 #include "shell/edit_form.h"
 #include "shell/main_form.h"
 #include "shell/tray_form.h"
@@ -34,6 +37,15 @@ void ProgramWindows::End() {
   main_.reset();
   platform::Dispatch(platform_.app, [&] { SaveSettings(settings_, position.x(), position.y()); });
   tray_.reset();
+}
+
+void ProgramWindows::SaveWithoutWindows() noexcept {
+  if (!main_) return;
+  try {
+    SaveSettings(settings_, main_->x(), main_->y());
+  } catch (const std::exception& error) {
+    std::cerr << "quillop: the settings were not saved: " << error.what() << "\n";
+  }
 }
 
 }  // namespace quillop

@@ -41,6 +41,11 @@ class ProgramWindows {
   // tray window goes last, taking the icon out of the tray. Runs once.
   void End();
 
+  // For an end the windows never see (the display connection broke): saves the settings with
+  // the main window's last position and touches no window. A failed save goes to the standard
+  // error stream, as no box can show it. Does nothing once End() has run.
+  void SaveWithoutWindows() noexcept;
+
  private:
   ProgramSettings& settings_;
   platform::Platform& platform_;

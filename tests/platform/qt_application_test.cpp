@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTimer>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,6 +54,14 @@ TEST(QtApplication, QuitRequestedBeforeTheLoopSurvivesNestedLoops) {
   QEventLoop nested;
   QTimer::singleShot(0, &nested, [&] { nested.quit(); });
   nested.exec();
+  EXPECT_EQ(RunLoop(), 0);
+}
+
+TEST(QtApplication, QuitRequestedInAStartUpBoxEndsTheBoxAndThenTheLoop) {
+  QEventLoop box;
+  QTimer::singleShot(0, [] { App().RequestQuit(); });
+  QTimer::singleShot(10000, &box, [&] { box.exit(1); });  // the user never answers
+  EXPECT_EQ(box.exec(), 0);
   EXPECT_EQ(RunLoop(), 0);
 }
 
@@ -138,26 +153,74 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(QtApplication, DisplayAvailableOnlyWhereTheChosenPlatformCanRun) {
+// A listening Unix socket in a scratch runtime directory, as a Wayland compositor makes.
+class FakeWaylandSocket {
+ public:
+  FakeWaylandSocket() {
+    const QByteArray path = QFile::encodeName(dir_.filePath(QStringLiteral("wl-0")));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    QFile plain(dir_.filePath(QStringLiteral("plain")));
+    EXPECT_TRUE(plain.open(QIODevice::WriteOnly));
+  }
+  ~FakeWaylandSocket() { ::close(fd_); }
+  FakeWaylandSocket(const FakeWaylandSocket&) = delete;
+  FakeWaylandSocket& operator=(const FakeWaylandSocket&) = delete;
+
+  std::string Dir() const { return dir_.path().toStdString(); }
+
+ private:
+  QTemporaryDir dir_;
+  int fd_ = -1;
+};
+
+TEST(QtApplication, ChoosesAPlatformThatCanRunAndRefusesWhenNoneCan) {
   struct Case {
     const char* platform;
     const char* display;
+    const char* waylandDisplay;  // in the scratch runtime directory unless absolute
     bool available;
+    const char* chosen;
   };
   const Case cases[] = {
-      {nullptr, nullptr, false},    // xcb by default, and no display named
-      {nullptr, ":987654", false},  // no such X server
-      {"xcb", ":987654", false},    {"xcb;offscreen", ":987654", false},
-      {"offscreen", nullptr, true},  // needs no display
-      {"minimal", ":987654", true},
+      {nullptr, nullptr, nullptr, false, nullptr},       // nothing named
+      {nullptr, ":987654", nullptr, false, nullptr},     // no such X server
+      {nullptr, ":987654", "wl-0", true, "wayland"},     // Wayland without XWayland
+      {nullptr, nullptr, "wl-0", true, "wayland"},       //
+      {nullptr, nullptr, "wl-missing", false, nullptr},  // a name with no socket
+      {nullptr, nullptr, "plain", false, nullptr},       // a file that is no socket
+      {nullptr, nullptr, "", false, nullptr},
+      {"xcb", ":987654", "wl-0", false, "xcb"},  // named platforms are kept
+      {"xcb;offscreen", ":987654", nullptr, false, "xcb;offscreen"},
+      {"offscreen", nullptr, nullptr, true, "offscreen"},  // needs no display
+      {"minimal", ":987654", nullptr, true, "minimal"},
   };
+  const FakeWaylandSocket runtime;
+  const ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.Dir().c_str());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.platform ? c.platform : "(unset)") + " on " +
-                 (c.display ? c.display : "(unset)"));
-    ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
-    ScopedEnv display("DISPLAY", c.display);
-    EXPECT_EQ(QtApplication::DisplayAvailable(), c.available);
+                 (c.display ? c.display : "(unset)") + " / " +
+                 (c.waylandDisplay ? c.waylandDisplay : "(unset)"));
+    const ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
+    const ScopedEnv display("DISPLAY", c.display);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", c.waylandDisplay);
+    EXPECT_EQ(QtApplication::ChooseDisplayPlatform(), c.available);
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.chosen));
   }
+}
+
+TEST(QtApplication, FindsAWaylandSocketByAnAbsoluteName) {
+  const FakeWaylandSocket runtime;
+  const std::string absolute = runtime.Dir() + "/wl-0";
+  const ScopedEnv platform("QT_QPA_PLATFORM", nullptr);
+  const ScopedEnv display("DISPLAY", nullptr);
+  const ScopedEnv runtimeDir("XDG_RUNTIME_DIR", nullptr);
+  const ScopedEnv wayland("WAYLAND_DISPLAY", absolute.c_str());
+  EXPECT_TRUE(QtApplication::ChooseDisplayPlatform());
+  EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), "wayland");
 }
 
 }  // namespace

@@ -54,7 +54,15 @@ class XcbTest : public ::testing::Test {
   xcb_connection_t* connection_ = nullptr;
 };
 
-TEST_F(XcbTest, DisplayIsAvailable) { EXPECT_TRUE(QtApplication::DisplayAvailable()); }
+TEST_F(XcbTest, XIsChosenWhereAnXDisplayAnswersEvenInAWaylandSession) {
+  const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+  qunsetenv("QT_QPA_PLATFORM");
+  qputenv("WAYLAND_DISPLAY", "wayland-0");  // XWayland keeps the window list working
+  EXPECT_TRUE(QtApplication::ChooseDisplayPlatform());
+  EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), "xcb");
+  qunsetenv("WAYLAND_DISPLAY");
+  qputenv("QT_QPA_PLATFORM", named);
+}
 
 TEST_F(XcbTest, WindowKeptOffTheTaskbarStaysOffItWhenShown) {
   QWidget window;

@@ -1,9 +1,13 @@
 #include "platform/qt/qt_application.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QThread>
 #include <QtGlobal>
 #include <cstdlib>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include "platform/qt/termination_signals.h"
 #include "platform/x11/display.h"
@@ -13,18 +17,37 @@ namespace {
 
 constexpr char kPlatformVariable[] = "QT_QPA_PLATFORM";
 
-// The platform Qt will load: the variable's first entry, else xcb (set by the constructor).
+// The platform Qt will load: the variable's first entry.
 QByteArray PlatformName() {
-  const QByteArray value = qgetenv(kPlatformVariable);
-  if (value.isEmpty()) return "xcb";
-  return value.split(';').first().split(':').first();
+  return qgetenv(kPlatformVariable).split(';').first().split(':').first();
+}
+
+// Whether $WAYLAND_DISPLAY names a socket, as a Wayland client resolves it.
+bool WaylandSocketNamed() {
+  const QByteArray name = qgetenv("WAYLAND_DISPLAY");
+  if (name.isEmpty()) return false;
+  QByteArray path = name;
+  if (!name.startsWith('/')) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) return false;
+    path = runtime + '/' + name;
+  }
+  struct stat status {};
+  return ::stat(path.constData(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// Whether Qt's Wayland platform plugin is installed (a separate package on most systems).
+bool WaylandPluginInstalled() {
+  const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+  return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
 }
 
 int& PrepareEnvironment(int& argc) {
-  // X11 or XWayland: the window list and activation of other copies need xcb.
   if (qgetenv(kPlatformVariable).isEmpty()) qputenv(kPlatformVariable, "xcb");
   // Read by the xcb platform when it names the first window, so it must be set before then.
   QCoreApplication::setApplicationName(QStringLiteral("quillop"));
+  // The Wayland app id: compositors find the desktop entry, and with it the icon, by it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quillop"));
   return argc;
 }
 
@@ -40,9 +63,20 @@ QtApplication::QtApplication(int& argc, char** argv)
 
 QtApplication::~QtApplication() = default;
 
-bool QtApplication::DisplayAvailable() {
-  if (PlatformName() != "xcb") return true;
-  return X11DisplayReachable();
+bool QtApplication::ChooseDisplayPlatform() {
+  if (qgetenv(kPlatformVariable).isEmpty()) {
+    // X11 or XWayland first: there the window list finds the other copies by their windows
+    // and can bring one forward. A Wayland session without XWayland runs natively.
+    if (X11DisplayReachable()) {
+      qputenv(kPlatformVariable, "xcb");
+    } else if (WaylandSocketNamed() && WaylandPluginInstalled()) {
+      qputenv(kPlatformVariable, "wayland");
+    } else {
+      return false;
+    }
+    return true;
+  }
+  return PlatformName() != "xcb" || X11DisplayReachable();
 }
 
 int QtApplication::exec() {
@@ -66,12 +100,15 @@ int QtApplication::exec() {
 
 void QtApplication::RequestQuit() {
   quitRequested_ = true;
-  // exit() outside the loop would end the next nested loop instead (a message box at
-  // start-up), and a queued quit would be swallowed by it; so remember the request.
+  // Before the loop runs, a queued quit would be swallowed by a nested loop (a message box at
+  // start-up), so the request is remembered for the loop. A nested loop running now (the
+  // request came while a start-up box is open) ends too: a session ending must not wait for
+  // the user to answer it.
   if (inExec_) {
     QCoreApplication::exit(0);
   } else {
     quitPending_ = true;
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program's QApplication: application name "quillop" (the class part of WM_CLASS), the
-// xcb platform unless QT_QPA_PLATFORM says otherwise, a quit request that is never lost,
+// platform chosen by ChooseDisplayPlatform, a quit request that is never lost,
 // SIGTERM/SIGINT/SIGHUP as quit requests, and a safety net for exceptions thrown in event
 // handlers.
 
@@ -22,15 +22,18 @@ class QtApplication : public QApplication {
   QtApplication(int& argc, char** argv);
   ~QtApplication() override;
 
-  // False when the platform in use is xcb and no X display can be opened; Qt would abort.
+  // Chooses the platform when QT_QPA_PLATFORM names none: xcb when an X display answers,
+  // else wayland when $WAYLAND_DISPLAY names a socket and Qt's Wayland plugin is installed.
+  // False when nothing can run (Qt would abort): no display, or xcb named and no X display.
   // Call before constructing the application.
-  static bool DisplayAvailable();
+  static bool ChooseDisplayPlatform();
 
   // Runs the message loop. Hides QApplication::exec so that a quit request made before the
   // loop runs (or consumed by a nested loop meanwhile) ends the loop as soon as it starts.
   static int exec();
 
-  // Ends the message loop, nested loops included; before the loop runs, as soon as it starts.
+  // Ends the message loop, nested loops included; before the loop runs, the loops running now
+  // and the message loop as soon as it starts.
   // Returns at once.
   void RequestQuit();
   // True once a quit request was made, for the rest of the run.
