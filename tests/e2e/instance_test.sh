@@ -15,16 +15,11 @@ export QUILLOP_BIN
 
 source "$(dirname "$0")/lib.sh"
 
-# A copy in a folder of its own with small files and the given options; prints the folder.
+# A copy that neither switches on its own nor closes after a pick; prints the folder.
 make_copy() {
-  local name=$1 dir
+  local name=$1
   shift
-  dir=$(e2e_install_copy "$name")
-  printf 'first tagline\nsecond tagline\n' >"$dir/tags.txt"
-  printf -- '-- \n%%TAG%%\n' >"$dir/source.txt"
-  e2e_write_ini "$dir" "Tagfile=$dir/tags.txt" "Source=$dir/source.txt" \
-    "Destination=$dir/signature.txt" "Time=0" "CloseAfterPick=0" "$@"
-  printf '%s' "$dir"
+  e2e_make_copy "$name" Time=0 CloseAfterPick=0 "$@"
 }
 
 # Starts the copy in DIR; sets STARTED to its process id.

@@ -68,12 +68,14 @@ e2e_process_ended() {
   [ ! -e "/proc/$1" ] || grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null
 }
 
-# Starts Xvfb on a free display, openbox, and (with "tray") trayer as the tray host.
+# Starts Xvfb on a free display (its process id in E2E_XVFB), openbox, and (with "tray")
+# trayer as the tray host.
 e2e_start_display() {
   local fdfile="$E2E_TMP/display"
   exec {dfd}>"$fdfile"
   Xvfb -displayfd "$dfd" -screen 0 1024x768x24 -nolisten tcp -ac >"$E2E_TMP/xvfb.log" 2>&1 &
-  E2E_PIDS+=($!)
+  E2E_XVFB=$!
+  E2E_PIDS+=($E2E_XVFB)
   # The number is complete only with its line end ("1" may be the start of "10").
   e2e_wait_for 30 sh -c "[ \$(wc -l <'$fdfile') -ge 1 ]" || e2e_fail "Xvfb did not start"
   exec {dfd}>&-
@@ -108,6 +110,24 @@ e2e_start_display() {
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# Starts weston headless with XWayland as a Wayland session of its own; exports
+# WAYLAND_DISPLAY and XDG_RUNTIME_DIR, unsets DISPLAY, and sets XWAYLAND to the X display
+# XWayland serves (started on the first X client) and WESTON to weston's process id.
+e2e_start_weston() {
+  export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  unset DISPLAY
+  weston --backend=headless-backend.so --socket=quillop-wayland --xwayland --idle-time=0 \
+    --no-config >"$E2E_TMP/weston.log" 2>&1 &
+  WESTON=$!
+  E2E_PIDS+=($WESTON)
+  e2e_wait_for 30 test -S "$XDG_RUNTIME_DIR/quillop-wayland" || e2e_fail "weston did not start"
+  export WAYLAND_DISPLAY=quillop-wayland
+  e2e_wait_for 30 grep -q 'xserver listening on display' "$E2E_TMP/weston.log" ||
+    e2e_fail "weston offers no XWayland display"
+  XWAYLAND=$(grep -o 'xserver listening on display :[0-9]*' "$E2E_TMP/weston.log" | grep -o ':[0-9]*$')
+}
+
 # Starts a private session bus for this test and points DBUS_SESSION_BUS_ADDRESS at it.
 e2e_start_session_bus() {
   local out
@@ -124,6 +144,25 @@ e2e_install_copy() {
   mkdir -p "$dir"
   cp "$QUILLOP_BIN" "$dir/quillop"
   printf '%s' "$dir"
+}
+
+# e2e_make_copy NAME KEY=VALUE...: a copy in a folder of its own with a two-line tagline file,
+# a template and the given options; prints the folder.
+e2e_make_copy() {
+  local name=$1 dir
+  shift
+  dir=$(e2e_install_copy "$name")
+  printf 'first tagline\nsecond tagline\n' >"$dir/tags.txt"
+  printf -- '-- \n%%TAG%%\n' >"$dir/source.txt"
+  e2e_write_ini "$dir" "Tagfile=$dir/tags.txt" "Source=$dir/source.txt" \
+    "Destination=$dir/signature.txt" "$@"
+  printf '%s' "$dir"
+}
+
+# e2e_expect_saved DIR TIME WHEN: the copy in DIR wrote its settings (Time as given).
+e2e_expect_saved() {
+  [ "$(e2e_ini_value "$1/quillop.ini" Options Time)" = "$2" ] ||
+    e2e_fail "settings not saved $3: $(cat "$1/quillop.ini" 2>&1)"
 }
 
 # Writes a quillop.ini: e2e_write_ini DIR key=value... (Options section; CR LF lines).

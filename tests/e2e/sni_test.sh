@@ -5,46 +5,9 @@
 #   sni_test.sh registered | late | restarted | notray
 # QUILLOP_BIN names the built program.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/sni_lib.sh"
 
 [ -x "${QUILLOP_BIN:-}" ] || e2e_fail "QUILLOP_BIN is not set to the program"
-
-watcher_get() {
-  gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
-    -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher "$1" 2>/dev/null
-}
-
-# The program's item as "service path", found among the watcher's items by the process that
-# owns it (an item is "service" or "service/path"; Qt registers by its unique bus name).
-program_item() {
-  local entry service path owner
-  for entry in $(watcher_get RegisteredStatusNotifierItems | grep -oE "'[^']+'" | tr -d "'"); do
-    service=${entry%%/*}
-    path=/StatusNotifierItem
-    [ "$service" != "$entry" ] && path=/${entry#*/}
-    owner=$(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-      -m org.freedesktop.DBus.GetConnectionUnixProcessID "$service" 2>/dev/null |
-      grep -oE '[0-9]+' | tail -n1)
-    if [ "$owner" = "$PID" ]; then
-      printf '%s %s\n' "$service" "$path"
-      return 0
-    fi
-  done
-  return 1
-}
-
-start_watcher() {
-  status-notifier-watcher >>"$E2E_TMP/watcher.log" 2>&1 &
-  WATCHER=$!
-  E2E_PIDS+=($WATCHER)
-  e2e_wait_for 15 watcher_get ProtocolVersion || e2e_fail "the watcher did not start"
-}
-
-start_host() {
-  gtk-sni-tray-standalone --top >>"$E2E_TMP/host.log" 2>&1 &
-  E2E_PIDS+=($!)
-  e2e_wait_for 15 sh -c "$(declare -f watcher_get); watcher_get IsStatusNotifierHostRegistered |
-    grep -q true" || e2e_fail "the tray host did not register"
-}
 
 visible_count() {
   xdotool search --onlyvisible --class '^quillop$' 2>/dev/null | wc -l
@@ -71,12 +34,6 @@ wait_registered() {
   echo "measured: item registered $(($(date +%s%3N) - START)) ms after $3"
 }
 
-item_call() {
-  local service path
-  read -r service path < <(program_item)
-  gdbus call --session -d "$service" -o "$path" -m "$@"
-}
-
 end_program() {
   kill -TERM "$PID"
   e2e_wait_for 15 e2e_process_ended "$PID" || e2e_fail "the program did not end"
@@ -101,20 +58,7 @@ scenario_registered() {
   item_call org.kde.StatusNotifierItem.Activate 0 0 >/dev/null || e2e_fail "Activate failed"
   e2e_wait_for 10 main_window || e2e_fail "Activate did not show the main window"
 
-  local menu layout
-  menu=$(item_call org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu |
-    grep -oE "objectpath '[^']+'" | cut -d"'" -f2)
-  [ -n "$menu" ] && [ "$menu" != /NO_DBUSMENU ] || e2e_fail "the item publishes no menu: '$menu'"
-  local service
-  read -r service _ < <(program_item)
-  layout=$(gdbus call --session -d "$service" -o "$menu" -m com.canonical.dbusmenu.GetLayout \
-    -- 0 -1 '@as []') || e2e_fail "GetLayout failed"
-  local labels
-  labels=$(grep -oE "'label': <'[^']*'>" <<<"$layout" | cut -d"'" -f4 | paste -sd'|')
-  [ "$labels" = "Quillop automatic|Quillop manual|Restore main window|Settings|Exit program" ] ||
-    e2e_fail "menu captions: $labels"
-  [ "$(grep -o "'type': <'separator'>" <<<"$layout" | wc -l)" -eq 2 ] ||
-    e2e_fail "the menu does not have two separators: $layout"
+  check_item_menu
   # A host that asks the item for its context menu gets the program's popup.
   local before
   before=$(visible_count)
@@ -123,12 +67,8 @@ scenario_registered() {
     e2e_fail "ContextMenu did not pop the menu up"
   xdotool key Escape
 
-  local exit_id
-  exit_id=$(grep -oP "\(\K[0-9]+(?=, \{[^{}]*'label': <'Exit program'>)" <<<"$layout")
-  [ -n "$exit_id" ] || e2e_fail "no id for \"Exit program\" in $layout"
   rm -f "$APP_DIR/quillop.ini"
-  gdbus call --session -d "$service" -o "$menu" -m com.canonical.dbusmenu.Event \
-    "$exit_id" clicked '<0>' 0 >/dev/null || e2e_fail "the menu event failed"
+  click_item_menu "Exit program"
   e2e_wait_for 15 e2e_process_ended "$PID" || e2e_fail "\"Exit program\" did not end the program"
   wait "$PID"
   local rc=$?

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QEvent>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QEventLoop>
-#include <QTimer>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>

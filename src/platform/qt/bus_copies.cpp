@@ -37,10 +37,11 @@ BusCopies::~BusCopies() {
 std::vector<ProgramCopy> BusCopies::ProgramCopies() {
   copies_.clear();
   if (joined_) {
-    const QDBusMessage list = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListQueuedOwners"))
-                              << kServiceName;
+    const QDBusMessage list =
+        QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListQueuedOwners"))
+        << kServiceName;
     const QDBusReply<QStringList> reply = bus_.call(list, QDBus::Block, kReplyMs);
     if (reply.isValid()) copies_ = reply.value();
   }
@@ -58,9 +59,9 @@ void BusCopies::BringForward(WindowId window) {
   if (window == 0 || window > static_cast<WindowId>(copies_.size())) return;
   const QString& copy = copies_[static_cast<qsizetype>(window - 1)];
   if (copy == bus_.baseService() || !bus_.isConnected()) return;
-  bus_.call(QDBusMessage::createMethodCall(copy, kObjectPath, kInterface,
-                                           QStringLiteral("ComeForward")),
-            QDBus::BlockWithGui, kReplyMs);
+  bus_.call(
+      QDBusMessage::createMethodCall(copy, kObjectPath, kInterface, QStringLiteral("ComeForward")),
+      QDBus::BlockWithGui, kReplyMs);
 }
 
 void BusCopies::ComeForward() {

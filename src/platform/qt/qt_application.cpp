@@ -1,5 +1,6 @@
 #include "platform/qt/qt_application.h"
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QDir>
 #include <QLibraryInfo>
@@ -7,7 +8,6 @@
 #include <QtGlobal>
 #include <cstdlib>
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include "platform/qt/termination_signals.h"
 #include "platform/x11/display.h"
@@ -38,7 +38,8 @@ bool WaylandSocketNamed() {
 
 // Whether Qt's Wayland platform plugin is installed (a separate package on most systems).
 bool WaylandPluginInstalled() {
-  const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+  const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                       QStringLiteral("/platforms"));
   return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
 }
 

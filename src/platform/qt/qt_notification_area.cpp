@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <algorithm>
 
@@ -120,12 +121,15 @@ void QtNotificationArea::OnTrayAppeared() {
 
 void QtNotificationArea::MakeIconWhenATrayRuns() {
   // Qt asks the session bus once, when the first icon is made, and keeps that answer: made
-  // before any tray runs, the icon could never become an item. Elsewhere than X (offscreen,
-  // Wayland) Qt always makes an item, so the icon is made at once.
-  const bool onX = xcb::QtConnection() != nullptr;
-  if (onX && !ItemHostPresent(QDBusConnection::sessionBus()) && !xcb::EmbeddingTrayPresent()) {
-    trayLookout_.start();
-    return;
+  // before any tray runs, the icon could never become an item.
+  if (xcb::QtConnection() != nullptr) {
+    if (!ItemHostPresent(QDBusConnection::sessionBus()) && !xcb::EmbeddingTrayPresent()) {
+      trayLookout_.start();  // an XEmbed tray gives no other sign
+      return;
+    }
+  } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    // Only an item can show here; the watcher's signals tell when a host comes.
+    if (!ItemHostPresent(QDBusConnection::sessionBus())) return;
   }
   trayLookout_.stop();
   MakeIcon();

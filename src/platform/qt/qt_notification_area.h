@@ -5,8 +5,8 @@
 // because no context menu is set there; on a StatusNotifierItem the menu is published for the
 // host to draw and the host's Activate arrives as Trigger. The icon is made again when a
 // watcher or a host appears, so it reaches a tray that starts late or restarts (XEmbed
-// re-docks by itself). Qt decides once per program whether a watcher is there, so on an X
-// display with no tray at all the first icon waits until a tray of either kind appears.
+// re-docks by itself). Qt decides once per program whether a watcher is there, so with no tray
+// at all the first icon waits until a tray appears: of either kind on X, a host on Wayland.
 
 #include <QDBusServiceWatcher>
 #include <QIcon>
