@@ -14,6 +14,7 @@
 
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_application_object.h"
+#include "platform/qt/qt_notification_area.h"
 #include "platform/x11/keep_off_taskbar.h"
 
 namespace quillop::platform {
@@ -62,6 +63,24 @@ TEST_F(XcbTest, XIsChosenWhereAnXDisplayAnswersEvenInAWaylandSession) {
   EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), "xcb");
   qunsetenv("WAYLAND_DISPLAY");
   qputenv("QT_QPA_PLATFORM", named);
+}
+
+TEST_F(XcbTest, TheIconWaitsForATrayAndIsMadeWhenOneAppears) {
+  QtNotificationArea area;
+  area.Show(QIcon(), "tip");
+  ASSERT_EQ(area.Icon(), nullptr) << "this display has no tray";
+  // An XEmbed tray starts: it takes the screen's tray selection, which it announces to nobody
+  // the program listens to.
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+  const xcb_window_t tray = xcb_generate_id(connection_);
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, tray, screen->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_set_selection_owner(connection_, tray, Atom("_NET_SYSTEM_TRAY_S0"), XCB_CURRENT_TIME);
+  xcb_flush(connection_);
+  QTRY_VERIFY_WITH_TIMEOUT(area.Icon() != nullptr, 15000);
+  area.Hide();
+  xcb_destroy_window(connection_, tray);
+  xcb_flush(connection_);
 }
 
 TEST_F(XcbTest, WindowKeptOffTheTaskbarStaysOffItWhenShown) {

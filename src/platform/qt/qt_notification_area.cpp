@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QGuiApplication>
@@ -45,16 +46,24 @@ bool PublishesItem(const QDBusConnection& bus) {
 // How long to wait for the watcher's answer.
 constexpr int kWatcherReplyMs = 1000;
 
-// Whether a watcher with a host runs on the session bus: then Qt makes a StatusNotifierItem.
-bool ItemHostPresent(const QDBusConnection& bus) {
-  if (!bus.isConnected()) return false;
+// Asks the watcher whether a host is registered: then Qt makes a StatusNotifierItem.
+QDBusMessage HostQuestion() {
   QDBusMessage get = QDBusMessage::createMethodCall(
       kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
   get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-  // A watcher that hangs must not hold the program up for D-Bus's default 25 s.
-  const QDBusReply<QDBusVariant> reply = bus.call(get, QDBus::Block, kWatcherReplyMs);
+  return get;
+}
+
+bool HostAnswer(const QDBusReply<QDBusVariant>& reply) {
   return reply.isValid() && reply.value().variant().toBool();
+}
+
+// Whether a watcher with a host runs on the session bus, waiting for the answer: a watcher
+// that hangs must not hold the program up for D-Bus's default 25 s.
+bool ItemHostPresent(const QDBusConnection& bus) {
+  if (!bus.isConnected()) return false;
+  return HostAnswer(bus.call(HostQuestion(), QDBus::Block, kWatcherReplyMs));
 }
 
 // Time between looks for a tray while there is none on an X display.
@@ -71,6 +80,8 @@ QtNotificationArea::QtNotificationArea()
   QDBusConnection::sessionBus().connect(
       kWatcherService, QStringLiteral("/StatusNotifierWatcher"), kWatcherService,
       QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(OnTrayAppeared()));
+  trayLookout_.setInterval(kTrayLookoutMs);
+  connect(&trayLookout_, &QTimer::timeout, this, &QtNotificationArea::LookForTray);
 }
 
 QtNotificationArea::~QtNotificationArea() = default;
@@ -133,6 +144,30 @@ void QtNotificationArea::MakeIconWhenATrayRuns() {
   }
   trayLookout_.stop();
   MakeIcon();
+}
+
+void QtNotificationArea::LookForTray() {
+  if (!shown_ || icon_) {
+    trayLookout_.stop();
+    return;
+  }
+  if (xcb::EmbeddingTrayPresent()) {
+    trayLookout_.stop();
+    MakeIcon();
+    return;
+  }
+  // The watcher is asked without waiting, so one that hangs never stalls the running program.
+  const QDBusConnection bus = QDBusConnection::sessionBus();
+  if (hostQuestionPending_ || !bus.isConnected()) return;
+  hostQuestionPending_ = true;
+  auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(HostQuestion(), kWatcherReplyMs), this);
+  connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+    call->deleteLater();
+    hostQuestionPending_ = false;
+    if (!HostAnswer(*call) || !shown_ || icon_) return;
+    trayLookout_.stop();
+    MakeIcon();
+  });
 }
 
 void QtNotificationArea::MakeIcon() {

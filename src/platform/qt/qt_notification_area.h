@@ -45,6 +45,8 @@ class QtNotificationArea final : public NotificationArea {
   void MakeIcon();
   // Makes the first icon once a tray of either kind runs, else looks again later.
   void MakeIconWhenATrayRuns();
+  // One later look for a tray on X, while there was none.
+  void LookForTray();
   void Report(QSystemTrayIcon::ActivationReason reason);
 
   std::unique_ptr<QSystemTrayIcon> icon_;
@@ -54,6 +56,7 @@ class QtNotificationArea final : public NotificationArea {
   bool shown_ = false;
   QTimer trayLookout_;
   bool registeredAsItem_ = false;  // the shown icon is a StatusNotifierItem
+  bool hostQuestionPending_ = false;
   QDBusServiceWatcher watcher_;
 };
 
