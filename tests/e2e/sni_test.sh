@@ -2,7 +2,7 @@
 # End-to-end tests of the icon on a StatusNotifierItem tray (a private session bus,
 # status-notifier-watcher and gtk-sni-tray-standalone as the host), on a tray that starts
 # late or restarts, and with no tray at all.
-#   sni_test.sh registered | late | restarted | notray
+#   sni_test.sh registered | late | restarted | hung | notray | xembed
 # QUILLOP_BIN names the built program.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sni_lib.sh"
@@ -101,6 +101,23 @@ scenario_restarted() {
   wait_registered 30 "the item did not register again" "the watcher restarted"
   item_call org.kde.StatusNotifierItem.Activate 0 0 >/dev/null || e2e_fail "Activate failed"
   e2e_wait_for 10 main_window || e2e_fail "Activate on the new item did not show the main window"
+  end_program
+}
+
+# A watcher that does not answer (stopped): the program comes up without an icon, its main
+# window shown, well before D-Bus's 25 s timeout; once the watcher answers, the item registers.
+scenario_hung() {
+  e2e_start_display
+  e2e_start_session_bus
+  start_watcher
+  start_host
+  kill -STOP "$WATCHER"
+  start_program
+  e2e_wait_for 10 main_window || e2e_fail "the program hung on a watcher that does not answer"
+  echo "measured: main window shown $(($(date +%s%3N) - START)) ms after start (watcher hung)"
+  kill -CONT "$WATCHER"
+  START=$(date +%s%3N)
+  wait_registered 30 "the item did not register once the watcher answered" "the watcher answered"
   end_program
 }
 
