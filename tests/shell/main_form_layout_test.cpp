@@ -20,6 +20,7 @@
 
 #include "main_form_fixture.h"
 #include "platform/qt/readable_color.h"
+#include "text_fit.h"
 
 namespace quillop::testing {
 namespace {
@@ -268,29 +269,13 @@ TEST_F(MainFormLayoutTest, EveryControlLiesWithinItsPage) {
   }
 }
 
-// Every label's and button's text within its control, in the font the control has now.
-void ExpectNoTextClipped(QWidget* form) {
-  for (QLabel* label : form->findChildren<QLabel*>()) {
-    if (label->text().isEmpty()) continue;
-    SCOPED_TRACE(label->objectName().toStdString());
-    const QFontMetrics m(label->font());
-    EXPECT_LE(m.horizontalAdvance(label->text()), label->contentsRect().width());
-    EXPECT_LE(m.height(), label->contentsRect().height());
-    EXPECT_LE(label->sizeHint().width(), label->width());
-    EXPECT_LE(label->sizeHint().height(), label->height());
-  }
-  for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
-    if (button->text().isEmpty()) continue;
-    SCOPED_TRACE(button->objectName().toStdString());
-    const QFontMetrics m(button->font());
-    EXPECT_LE(m.horizontalAdvance(button->text()) + 8, button->width());
-  }
-}
-
+// Run again at each desktop scale factor, each in a process of its own (see CMakeLists.txt).
 TEST_F(MainFormLayoutTest, NoTextIsClipped) {
+  ASSERT_DOUBLE_EQ(form->devicePixelRatioF(), ProcessScaleFactor()) << "the scale reached Qt";
   ReadFullList();
   Find<QLabel>("Label9")->setText(QString::fromUtf8("Quillop 1.60\u00df1"));
-  ExpectNoTextClipped(form);
+  form->show();
+  ExpectNoTextClipped(*form);
   // Labels that read as one line with their neighbour must not run into it.
   EXPECT_LE(Find<QLabel>("Label13")->geometry().right(), Find<QToolButton>("SpeedButton1")->x());
   EXPECT_LE(Find<QLabel>("Label14")->geometry().right(), Find<QToolButton>("SpeedButton1")->x());
@@ -322,7 +307,7 @@ TEST_F(MainFormLayoutTest, NoTextIsClippedUnderAStyleSheet) {
     AppStyleSheet style(sheet);
     form->show();
     for (int i = 0; i < Tabs()->count(); ++i) Tabs()->setCurrentIndex(i);
-    ExpectNoTextClipped(form);
+    ExpectNoTextClipped(*form);
     // A rule without a font leaves the design font on every control.
     if (std::string(sheet).find("font") == std::string::npos) {
       for (QLabel* label : form->findChildren<QLabel*>()) {
@@ -331,7 +316,7 @@ TEST_F(MainFormLayoutTest, NoTextIsClippedUnderAStyleSheet) {
       }
     }
   }
-  ExpectNoTextClipped(form);
+  ExpectNoTextClipped(*form);
 }
 
 QPalette DarkPalette() {
