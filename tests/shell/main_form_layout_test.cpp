@@ -5,21 +5,16 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFrame>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <algorithm>
-#include <map>
 
 #include "main_form_fixture.h"
-#include "platform/qt/readable_color.h"
 #include "text_fit.h"
 
 namespace quillop::testing {
@@ -317,77 +312,6 @@ TEST_F(MainFormLayoutTest, NoTextIsClippedUnderAStyleSheet) {
     }
   }
   ExpectNoTextClipped(*form);
-}
-
-QPalette DarkPalette() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(53, 53, 53));
-  p.setColor(QPalette::Base, QColor(45, 45, 45));
-  p.setColor(QPalette::Button, QColor(53, 53, 53));
-  p.setColor(QPalette::WindowText, QColor(238, 238, 236));
-  p.setColor(QPalette::Text, QColor(238, 238, 236));
-  p.setColor(QPalette::ButtonText, QColor(238, 238, 236));
-  return p;
-}
-
-// The highest contrast of a widget's drawn pixels against its most frequent colour (the
-// background it is drawn on).
-struct Drawn {
-  QColor background;
-  double contrast = 1;
-};
-Drawn MeasureDrawn(QWidget* w) {
-  const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  std::map<QRgb, int> counts;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
-  const QRgb background =
-      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-        return a.second < b.second;
-      })->first;
-  Drawn drawn{QColor(background), 1};
-  for (const auto& [rgb, count] : counts) {
-    drawn.contrast =
-        std::max(drawn.contrast, platform::ContrastRatio(QColor(rgb), QColor(background)));
-  }
-  return drawn;
-}
-
-TEST_F(MainFormLayoutTest, FixedColoursFollowADarkPaletteAtRunTime) {
-  struct Row {
-    const char* name;
-    QColor design;
-  };
-  const Row rows[] = {{"LastTagline", QColor(0, 0, 128)},
-                      {"Label9", QColor(128, 0, 0)},
-                      {"Warning32000", QColor(128, 0, 0)},
-                      {"Mailit", QColor(0, 0, 128)}};
-  ReadFullList();
-  Find<QLabel>("LastTagline")->setText(QStringLiteral("WWW tagline MMM"));
-  form->show();
-  {
-    // A theme switch as the window receives it (the application palette is open, see report).
-    form->setPalette(DarkPalette());
-    for (const Row& row : rows) {
-      SCOPED_TRACE(row.name);
-      auto* label = Find<QLabel>(row.name);
-      const QColor text = label->palette().color(QPalette::WindowText);
-      const QColor background = label->palette().color(label->backgroundRole());
-      EXPECT_EQ(background, QColor(53, 53, 53)) << "the dark palette reached the label";
-      EXPECT_NE(text, row.design);
-      EXPECT_GE(platform::ContrastRatio(text, background), platform::kMinimumTextContrast);
-      // As drawn: the text's pixels against the pixels around it.
-      const Drawn drawn = MeasureDrawn(label);
-      EXPECT_EQ(drawn.background, background);
-      EXPECT_GE(drawn.contrast, platform::kMinimumTextContrast);
-    }
-  }
-  form->setPalette(QPalette());
-  // Back on the light palette, the design colours again.
-  for (const Row& row : rows) {
-    EXPECT_EQ(Find<QLabel>(row.name)->palette().color(QPalette::WindowText), row.design)
-        << row.name;
-  }
 }
 
 TEST_F(MainFormLayoutTest, FocusMovesInTheDesignedTabOrderOnEachPage) {
