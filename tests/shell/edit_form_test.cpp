@@ -67,8 +67,7 @@ TEST_F(EditFormTest, WindowHasItsCaptionSizeMenuAndControls) {
 
 // Run again at each desktop scale factor, each in a process of its own (see CMakeLists.txt).
 TEST_F(EditFormTest, NoTextIsClipped) {
-  ASSERT_DOUBLE_EQ(form.devicePixelRatioF(), testing::ProcessScaleFactor())
-      << "the scale reached Qt";
+  testing::ExpectDrawnAtTheRequestedScale(form);
   form.show();
   testing::ExpectNoTextClipped(form);
 }

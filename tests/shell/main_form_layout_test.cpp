@@ -266,7 +266,7 @@ TEST_F(MainFormLayoutTest, EveryControlLiesWithinItsPage) {
 
 // Run again at each desktop scale factor, each in a process of its own (see CMakeLists.txt).
 TEST_F(MainFormLayoutTest, NoTextIsClipped) {
-  ASSERT_DOUBLE_EQ(form->devicePixelRatioF(), ProcessScaleFactor()) << "the scale reached Qt";
+  ExpectDrawnAtTheRequestedScale(*form);
   ReadFullList();
   Find<QLabel>("Label9")->setText(QString::fromUtf8("Quillop 1.60\u00df1"));
   form->show();

@@ -118,10 +118,12 @@ void ExpectMenuItemsFit(QWidget& window) {
 
 }  // namespace
 
-double ProcessScaleFactor() {
+void ExpectDrawnAtTheRequestedScale(const QWidget& window) {
+  if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return;
   bool valid = false;
   const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&valid);
-  return valid && scale > 0 ? scale : 1.0;
+  ASSERT_TRUE(valid) << "QT_SCALE_FACTOR is a number";
+  EXPECT_DOUBLE_EQ(window.devicePixelRatioF(), scale) << "the scale reached the window";
 }
 
 void ExpectNoTextClipped(QWidget& window) {

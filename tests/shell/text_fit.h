@@ -6,9 +6,9 @@ class QWidget;
 
 namespace quillop::testing {
 
-// The scale factor this process was started with (QT_SCALE_FACTOR; 1 without it). Qt reads it
-// once, when the application object is made, so a test cannot change it for itself.
-double ProcessScaleFactor();
+// Where QT_SCALE_FACTOR is set, that the window is drawn at that scale. Qt reads it once, when
+// the application object is made, so a test cannot change it for itself.
+void ExpectDrawnAtTheRequestedScale(const QWidget& window);
 
 // Fails the running test once for each text of the window or of its children that its control
 // cuts: labels, buttons, check boxes, tab captions, combo box items, menu bar and menu items.
