@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "edit_form_fixture.h"
+#include "text_fit.h"
 
 namespace quillop {
 namespace {
@@ -62,6 +63,13 @@ TEST_F(EditFormTest, WindowHasItsCaptionSizeMenuAndControls) {
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo->font().pixelSize(), 11);
+}
+
+// Run again at each desktop scale factor, each in a process of its own (see CMakeLists.txt).
+TEST_F(EditFormTest, NoTextIsClipped) {
+  testing::ExpectDrawnAtTheRequestedScale(form);
+  form.show();
+  testing::ExpectNoTextClipped(form);
 }
 
 TEST_F(EditFormTest, OpenShowsTheFileAndDisablesTheMainWindow) {

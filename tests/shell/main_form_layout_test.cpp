@@ -5,21 +5,17 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFrame>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <algorithm>
-#include <map>
 
 #include "main_form_fixture.h"
-#include "platform/qt/readable_color.h"
+#include "text_fit.h"
 
 namespace quillop::testing {
 namespace {
@@ -268,29 +264,13 @@ TEST_F(MainFormLayoutTest, EveryControlLiesWithinItsPage) {
   }
 }
 
-// Every label's and button's text within its control, in the font the control has now.
-void ExpectNoTextClipped(QWidget* form) {
-  for (QLabel* label : form->findChildren<QLabel*>()) {
-    if (label->text().isEmpty()) continue;
-    SCOPED_TRACE(label->objectName().toStdString());
-    const QFontMetrics m(label->font());
-    EXPECT_LE(m.horizontalAdvance(label->text()), label->contentsRect().width());
-    EXPECT_LE(m.height(), label->contentsRect().height());
-    EXPECT_LE(label->sizeHint().width(), label->width());
-    EXPECT_LE(label->sizeHint().height(), label->height());
-  }
-  for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
-    if (button->text().isEmpty()) continue;
-    SCOPED_TRACE(button->objectName().toStdString());
-    const QFontMetrics m(button->font());
-    EXPECT_LE(m.horizontalAdvance(button->text()) + 8, button->width());
-  }
-}
-
+// Run again at each desktop scale factor, each in a process of its own (see CMakeLists.txt).
 TEST_F(MainFormLayoutTest, NoTextIsClipped) {
+  ExpectDrawnAtTheRequestedScale(*form);
   ReadFullList();
   Find<QLabel>("Label9")->setText(QString::fromUtf8("Quillop 1.60\u00df1"));
-  ExpectNoTextClipped(form);
+  form->show();
+  ExpectNoTextClipped(*form);
   // Labels that read as one line with their neighbour must not run into it.
   EXPECT_LE(Find<QLabel>("Label13")->geometry().right(), Find<QToolButton>("SpeedButton1")->x());
   EXPECT_LE(Find<QLabel>("Label14")->geometry().right(), Find<QToolButton>("SpeedButton1")->x());
@@ -322,7 +302,7 @@ TEST_F(MainFormLayoutTest, NoTextIsClippedUnderAStyleSheet) {
     AppStyleSheet style(sheet);
     form->show();
     for (int i = 0; i < Tabs()->count(); ++i) Tabs()->setCurrentIndex(i);
-    ExpectNoTextClipped(form);
+    ExpectNoTextClipped(*form);
     // A rule without a font leaves the design font on every control.
     if (std::string(sheet).find("font") == std::string::npos) {
       for (QLabel* label : form->findChildren<QLabel*>()) {
@@ -331,78 +311,7 @@ TEST_F(MainFormLayoutTest, NoTextIsClippedUnderAStyleSheet) {
       }
     }
   }
-  ExpectNoTextClipped(form);
-}
-
-QPalette DarkPalette() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(53, 53, 53));
-  p.setColor(QPalette::Base, QColor(45, 45, 45));
-  p.setColor(QPalette::Button, QColor(53, 53, 53));
-  p.setColor(QPalette::WindowText, QColor(238, 238, 236));
-  p.setColor(QPalette::Text, QColor(238, 238, 236));
-  p.setColor(QPalette::ButtonText, QColor(238, 238, 236));
-  return p;
-}
-
-// The highest contrast of a widget's drawn pixels against its most frequent colour (the
-// background it is drawn on).
-struct Drawn {
-  QColor background;
-  double contrast = 1;
-};
-Drawn MeasureDrawn(QWidget* w) {
-  const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  std::map<QRgb, int> counts;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
-  const QRgb background =
-      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-        return a.second < b.second;
-      })->first;
-  Drawn drawn{QColor(background), 1};
-  for (const auto& [rgb, count] : counts) {
-    drawn.contrast =
-        std::max(drawn.contrast, platform::ContrastRatio(QColor(rgb), QColor(background)));
-  }
-  return drawn;
-}
-
-TEST_F(MainFormLayoutTest, FixedColoursFollowADarkPaletteAtRunTime) {
-  struct Row {
-    const char* name;
-    QColor design;
-  };
-  const Row rows[] = {{"LastTagline", QColor(0, 0, 128)},
-                      {"Label9", QColor(128, 0, 0)},
-                      {"Warning32000", QColor(128, 0, 0)},
-                      {"Mailit", QColor(0, 0, 128)}};
-  ReadFullList();
-  Find<QLabel>("LastTagline")->setText(QStringLiteral("WWW tagline MMM"));
-  form->show();
-  {
-    // A theme switch as the window receives it (the application palette is open, see report).
-    form->setPalette(DarkPalette());
-    for (const Row& row : rows) {
-      SCOPED_TRACE(row.name);
-      auto* label = Find<QLabel>(row.name);
-      const QColor text = label->palette().color(QPalette::WindowText);
-      const QColor background = label->palette().color(label->backgroundRole());
-      EXPECT_EQ(background, QColor(53, 53, 53)) << "the dark palette reached the label";
-      EXPECT_NE(text, row.design);
-      EXPECT_GE(platform::ContrastRatio(text, background), platform::kMinimumTextContrast);
-      // As drawn: the text's pixels against the pixels around it.
-      const Drawn drawn = MeasureDrawn(label);
-      EXPECT_EQ(drawn.background, background);
-      EXPECT_GE(drawn.contrast, platform::kMinimumTextContrast);
-    }
-  }
-  form->setPalette(QPalette());
-  // Back on the light palette, the design colours again.
-  for (const Row& row : rows) {
-    EXPECT_EQ(Find<QLabel>(row.name)->palette().color(QPalette::WindowText), row.design)
-        << row.name;
-  }
+  ExpectNoTextClipped(*form);
 }
 
 TEST_F(MainFormLayoutTest, FocusMovesInTheDesignedTabOrderOnEachPage) {

@@ -59,12 +59,12 @@ void FixedTextColor::SetColor(const QColor& wanted) {
 }
 
 bool FixedTextColor::eventFilter(QObject* watched, QEvent* event) {
-  // The widget's palette is already the new one when either event arrives; setting the text
-  // colour sends one more PaletteChange, which then finds nothing to change.
-  if (watched == &widget_ && (event->type() == QEvent::PaletteChange ||
-                              event->type() == QEvent::ApplicationPaletteChange)) {
-    Apply();
-  }
+  // Every new background reaches the widget as a PaletteChange once its palette is the new one:
+  // from its window, its parent or the application (which posts the change to each window, and
+  // the window hands it on). ApplicationPaletteChange is no such moment: a filter sees it before
+  // the widget has taken the new palette. Setting the text colour sends one more
+  // PaletteChange, which then finds nothing to change.
+  if (watched == &widget_ && event->type() == QEvent::PaletteChange) Apply();
   return false;
 }
 

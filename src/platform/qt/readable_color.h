@@ -20,7 +20,8 @@ double ContrastRatio(const QColor& a, const QColor& b);
 QColor ReadableTextColor(const QColor& wanted, const QColor& background);
 
 // Keeps a widget's text (WindowText and Text) in the readable form of one colour against its
-// own background, again whenever its palette changes (a theme switch while running).
+// own background, again whenever its palette changes (a theme switch while running, whether set
+// on the application or on the window).
 // Owned by the widget.
 class FixedTextColor final : public QObject {
  public:
