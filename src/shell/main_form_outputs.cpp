@@ -12,6 +12,7 @@
 
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
+#include "platform/qt/one_line_text.h"
 #include "platform/qt/show_in_front.h"
 #include "platform/qt/text_codec.h"
 #include "shell/edit_form.h"
@@ -126,7 +127,7 @@ void TMainForm::ReadSourcefile() {
 // --- the controls ---------------------------------------------------------------------------
 
 void TMainForm::SetStatusText(const std::string& text) {
-  statusLabel_->setText(platform::DecodeBytes(text));
+  statusLabel_->setText(platform::OneLineText(platform::DecodeBytes(text)));
 }
 
 void TMainForm::SetResultText(const std::string& text) {
