@@ -13,6 +13,7 @@
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
 #include "platform/qt/one_line_text.h"
+#include "platform/qt/plain_tool_tip.h"
 #include "platform/qt/show_in_front.h"
 #include "platform/qt/text_codec.h"
 #include "shell/edit_form.h"
@@ -142,7 +143,7 @@ int TMainForm::TaglineListSelection() const {
 }
 
 void TMainForm::SetTaglineListHint(const std::string& hint) {
-  taglineList_->setToolTip(platform::DecodeBytes(hint));
+  taglineList_->setToolTip(platform::PlainToolTip(platform::DecodeBytes(hint)));
 }
 
 void TMainForm::SetTagCountText(const std::string& text) {

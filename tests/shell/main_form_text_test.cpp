@@ -1,4 +1,5 @@
-// Text from the files as the main window shows it: on one line where one line is shown.
+// Text from the files as the main window shows it: on one line where one line is shown, and
+// as plain text in the list's hint.
 
 #include <QLabel>
 #include <QListView>
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "main_form_fixture.h"
+#include "platform/qt/text_codec.h"
+#include "tool_tip_text.h"
 
 namespace quillop::testing {
 namespace {
@@ -71,6 +74,17 @@ TEST_F(MainFormTextTest, StatusListAndSourceMemoShowATaglineOnOneLine) {
     const QTextDocument* memo = Find<QPlainTextEdit>("SourceMemo")->document();
     EXPECT_EQ(memo->blockCount(), 2) << "one block a template line";
     EXPECT_EQ(memo->firstBlock().text(), QStringLiteral("Sig ") + c.shown);
+  }
+}
+
+TEST_F(MainFormTextTest, ListHintShowsTheTaglineAsPlainText) {
+  for (const std::string tagline :
+       {"<b>BOLD</b>", "x <i>y</i>", "&lt;b&gt; &amp; co", "  two  blanks ", "line\nfeed"}) {
+    SCOPED_TRACE(tagline);
+    WriteFile("tags.txt", tagline + "\r\n");
+    form->ReadTaglines();
+    TaglineList()->setCurrentIndex(TaglineList()->model()->index(0, 0));
+    EXPECT_EQ(ToolTipAsShown(TaglineList()->toolTip()), platform::DecodeBytes(tagline));
   }
 }
 
