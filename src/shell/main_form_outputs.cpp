@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include "engine/line_end_check.h"
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
 #include "platform/qt/one_line_text.h"
@@ -81,12 +82,14 @@ std::optional<std::size_t> TMainForm::RefillTaglineList() {
   SetTaglineListHint("");
   TaglineList list = ReadTaglineList(settings_.Tagfile, kTaglineListCap);
   if (!list.opened) {
+    ShowLineEndNote(false);
     ReportStatus(kTaglinesNotOpened);
     return std::nullopt;
   }
   const std::size_t listed = list.entries.size();
   // The list keeps what was read before a read error.
   taglineModel_->Append(std::move(list.entries));
+  ShowLineEndNote(!list.error && HasOnlyLfLineEnds(settings_.Tagfile));
   if (list.error) throw *list.error;
   return listed;
 }

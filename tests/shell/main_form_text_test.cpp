@@ -1,9 +1,12 @@
-// Text from the files as the main window shows it: on one line where one line is shown, and
-// as plain text in the list's hint.
+// Text from the files as the main window shows it: on one line where one line is shown, as
+// plain text in the list's hint, and the note on a tagline file with LF-only line ends.
 
+#include <QAction>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <string>
 
@@ -25,6 +28,8 @@ class MainFormTextTest : public ShellTest {
   }
 
   QLabel* Status() const { return Find<QLabel>("LastTagline"); }
+  QLabel* Note() const { return Find<QLabel>("LineEndNote"); }
+  bool NoteShown() const { return Note()->isVisibleTo(Note()->parentWidget()); }
   QString ListText(int row) const {
     return TaglineList()->model()->index(row, 0).data().toString();
   }
@@ -86,6 +91,73 @@ TEST_F(MainFormTextTest, ListHintShowsTheTaglineAsPlainText) {
     TaglineList()->setCurrentIndex(TaglineList()->model()->index(0, 0));
     EXPECT_EQ(ToolTipAsShown(TaglineList()->toolTip()), platform::DecodeBytes(tagline));
   }
+}
+
+TEST_F(MainFormTextTest, NoteOnLfOnlyLineEndsFollowsTheFile) {
+  const struct {
+    const char* name;
+    const char* bytes;  // nullptr: no such file
+    bool note;
+  } cases[] = {
+      {"LF line ends", "one\ntwo\n", true},
+      {"CR LF line ends", "one\r\ntwo\r\n", false},
+      {"LF-only again", "one\ntwo", true},
+      {"mixed line ends", "one\ntwo\r\n", false},
+      {"after an LF-only file, one that does not open", nullptr, false},
+      {"no LF at all", "one", false},
+  };
+  form->show();
+  Tabs()->setCurrentWidget(Find<QWidget>("TabSheet4"));
+  const QRect designList = TaglineList()->geometry();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bytes) {
+      WriteFile("tags.txt", c.bytes);
+    } else {
+      std::remove(Path("tags.txt").c_str());
+    }
+    form->ReadTaglines();
+
+    EXPECT_EQ(NoteShown(), c.note);
+    if (c.note) {
+      EXPECT_EQ(Note()->text().toStdString(), kLfOnlyLineEndsNote);
+      // A line of its own under the list, whose top stays where it was.
+      EXPECT_EQ(TaglineList()->geometry().top(), designList.top());
+      EXPECT_LT(TaglineList()->geometry().bottom(), Note()->geometry().top());
+      EXPECT_LE(Note()->geometry().bottom(), designList.bottom());
+      EXPECT_LT(Note()->geometry().bottom(), Find<QPushButton>("Button7")->geometry().top());
+      EXPECT_LE(Note()->sizeHint().width(), Note()->width()) << "the sentence fits";
+    } else {
+      EXPECT_EQ(TaglineList()->geometry(), designList);
+    }
+  }
+  // The labels keep their own texts.
+  EXPECT_EQ(Find<QLabel>("Warning32000")->text().toStdString(), "Only 32.000 taglines shown !");
+}
+
+TEST_F(MainFormTextTest, NoteAlsoFollowsTheReloadFromTheTray) {
+  WriteFile("tags.txt", "one\ntwo\n");
+  form->ReloadTaglineList();
+  EXPECT_TRUE(NoteShown());
+  WriteFile("tags.txt", "one\r\ntwo\r\n");
+  form->ReloadTaglineList();
+  EXPECT_FALSE(NoteShown());
+}
+
+// What the note tells the user to do.
+TEST_F(MainFormTextTest, EditThenSaveConvertsTheLineEndsAndTheNoteGoes) {
+  WriteFile("tags.txt", "one\ntwo\n");
+  form->ReadTaglines();
+  ASSERT_TRUE(NoteShown());
+
+  QTest::mouseClick(Find<QPushButton>("Button9"), Qt::LeftButton);
+  fake.boxes.answers = {true, false};  // Save: Yes; the question at Exit: No
+  edit->findChild<QAction*>(QStringLiteral("Save1"))->trigger();
+  edit->findChild<QAction*>(QStringLiteral("Exit1"))->trigger();
+
+  EXPECT_EQ(ReadFile("tags.txt"), "one\r\ntwo\r\n");
+  EXPECT_FALSE(NoteShown());
+  EXPECT_EQ(ListText(1), QStringLiteral("two"));
 }
 
 }  // namespace
