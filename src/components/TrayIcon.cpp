@@ -7,25 +7,16 @@
 namespace quillop {
 namespace {
 
-// The tray has always shown at most this many bytes of the tip (whole characters only), while
-// ToolTip keeps all 62 characters.
-constexpr std::size_t kShownTipMaxBytes = 63;
-
-// The byte length of the longest prefix of text that has at most maxChars characters and at
-// most maxBytes bytes. Characters are UTF-8 sequences when the text is valid UTF-8, else
-// single Windows-1252 bytes; a character is never split.
-std::size_t PrefixLength(std::string_view text, std::size_t maxChars, std::size_t maxBytes) {
+// The byte length of the first maxChars characters of text. Characters are UTF-8 sequences
+// when the text is valid UTF-8, else single Windows-1252 bytes; a character is never split.
+std::size_t PrefixLength(std::string_view text, std::size_t maxChars) {
   const bool utf8 = platform::IsValidUtf8(text);
   std::size_t end = 0;
   for (std::size_t chars = 0; chars < maxChars && end < text.size(); ++chars) {
-    std::size_t next = end + 1;
+    ++end;
     if (utf8) {
-      while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) {
-        ++next;
-      }
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
     }
-    if (next > maxBytes) break;
-    end = next;
   }
   return end;
 }
@@ -74,7 +65,7 @@ void TTrayIcon::SetIcon(const QIcon* icon) {
 
 void TTrayIcon::SetToolTip(const std::string& tip) {
   // tip may be toolTip_ itself (the deferred refresh), so cut before assigning.
-  std::string cut = tip.substr(0, PrefixLength(tip, kTrayToolTipMaxChars, tip.size()));
+  std::string cut = tip.substr(0, PrefixLength(tip, kTrayToolTipMaxChars));
   toolTip_ = std::move(cut);
   ModifyIcon();
 }
@@ -93,10 +84,7 @@ void TTrayIcon::ModifyIcon() {
   if (active_) SendIcon();
 }
 
-void TTrayIcon::SendIcon() {
-  const std::size_t shown = PrefixLength(toolTip_, kTrayToolTipMaxChars, kShownTipMaxBytes);
-  platform_.notificationArea.Show(icon_, toolTip_.substr(0, shown));
-}
+void TTrayIcon::SendIcon() { platform_.notificationArea.Show(icon_, toolTip_); }
 
 void TTrayIcon::OnPrimaryActivated() {
   // A host that draws the menu itself knows no double click: its one click (activate) is the

@@ -22,8 +22,8 @@ class NotificationArea : public QObject {
   ~NotificationArea() override = default;
 
   // Shows the icon with picture and tip, or changes both while it is shown. The tip is bytes
-  // (UTF-8 where valid, else Windows-1252), shown as plain text; an empty picture shows an
-  // empty slot.
+  // (UTF-8 where valid, else Windows-1252), shown as plain text on one line; an empty picture
+  // shows an empty slot.
   virtual void Show(const QIcon& picture, const std::string& tip) = 0;
   virtual void Hide() = 0;
 

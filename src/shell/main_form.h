@@ -46,6 +46,8 @@ inline constexpr const char* kSourceSaved = "Source file saved !";
 inline constexpr const char* kNoTaglinesAvailable = "No taglines available !";
 inline constexpr const char* kNoTaglineSelected = "No tagline selected !";
 inline constexpr const char* kTotalTaglines = "Total taglines:";
+inline constexpr const char* kLfOnlyLineEndsNote =
+    "LF-only line ends: the file reads as one tagline. \"Edit\" then \"Save\" converts it.";
 
 class TMainForm final : public QWidget {
  public:
@@ -119,6 +121,9 @@ class TMainForm final : public QWidget {
   void BuildSourcePage();
   void BuildTaglinesPage();
   void BuildResultPage();
+  // The note on a tagline file whose lines end in LF alone, under the list, which gives up
+  // its last line while the note shows.
+  void ShowLineEndNote(bool shown);
 
   void ConnectHandlers();
   void Run(void (TMainForm::*handler)());
@@ -184,6 +189,7 @@ class TMainForm final : public QWidget {
   QPushButton* editButton_ = nullptr;
   QLabel* tagCountLabel_ = nullptr;
   QLabel* capWarning_ = nullptr;
+  QLabel* lineEndNote_ = nullptr;
   // The result tab.
   QPlainTextEdit* resultMemo_ = nullptr;
 

@@ -24,6 +24,8 @@
 namespace quillop {
 namespace {
 
+constexpr QRect kTaglineListPlace{3, 5, 393, 113};
+
 template <typename W>
 W* Make(QWidget* parent, const char* name) {
   auto* w = new W(parent);
@@ -252,7 +254,7 @@ void TMainForm::BuildSourcePage() {
 void TMainForm::BuildTaglinesPage() {
   QWidget* page = taglinesPage_;
   taglineList_ = Make<QListView>(page, "ListBoxManual");
-  taglineList_->setGeometry(3, 5, 393, 113);
+  taglineList_->setGeometry(kTaglineListPlace);
   taglineList_->setSelectionMode(QAbstractItemView::SingleSelection);
   taglineList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   taglineList_->setUniformItemSizes(true);
@@ -277,7 +279,19 @@ void TMainForm::BuildTaglinesPage() {
   capWarning_->setAutoFillBackground(true);
   capWarning_->hide();
 
+  lineEndNote_ = MakeFixedLabel(page, "LineEndNote", kLfOnlyLineEndsNote,
+                                {5, kTaglineListPlace.bottom() - 12, 391, 13});
+  SetTextColor(lineEndNote_, kMaroon);
+  lineEndNote_->hide();
+
   SetTabOrder({taglineList_, useTaglineButton_, refreshButton_, editButton_});
+}
+
+void TMainForm::ShowLineEndNote(bool shown) {
+  lineEndNote_->setVisible(shown);
+  QRect list = kTaglineListPlace;
+  if (shown) list.setBottom(lineEndNote_->geometry().top() - 3);
+  taglineList_->setGeometry(list);
 }
 
 void TMainForm::BuildResultPage() {

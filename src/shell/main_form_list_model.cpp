@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "platform/qt/one_line_text.h"
 #include "platform/qt/text_codec.h"
 
 namespace quillop {
@@ -12,7 +13,7 @@ int TaglineListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant TaglineListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count() || role != Qt::DisplayRole) return {};
-  return platform::DecodeBytes(Entry(index.row()));
+  return platform::OneLineText(platform::DecodeBytes(Entry(index.row())));
 }
 
 void TaglineListModel::Clear() {

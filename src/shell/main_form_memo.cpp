@@ -4,30 +4,50 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <memory>
 
+#include "platform/qt/one_line_text.h"
 #include "platform/qt/text_codec.h"
 
 namespace quillop {
 namespace {
 
-constexpr char16_t kShownLineFeed = 0x240A;
-
 // The bytes a block was filled from and the text it was shown as.
 class LineOrigin final : public QTextBlockUserData {
  public:
-  explicit LineOrigin(std::string bytes) : shown(std::move(bytes)) {
-    display = shown.Text();
-    // A paragraph separator would split the block, so it is shown like a line feed.
-    display.replace(QChar(u'\n'), QChar(kShownLineFeed));
-    display.replace(QChar::ParagraphSeparator, QChar(kShownLineFeed));
-  }
+  explicit LineOrigin(std::string bytes)
+      : shown(std::move(bytes)), display(platform::OneLineText(shown.Text())) {}
   platform::ShownText shown;
   QString display;
 };
 
 const LineOrigin* OriginOf(const QTextBlock& block) {
   return static_cast<const LineOrigin*>(block.userData());
+}
+
+// The lines of an edited block. Where its text still agrees with what was shown, at its start
+// and its end, the original characters come back as they were; in between, a mark stands for
+// its character again, and a line separator the user typed (Shift+Enter), which shows as a
+// line break, ends a line.
+std::vector<QString> EditedLines(const QString& text, const LineOrigin* origin) {
+  const QString shown = origin ? origin->display : QString();
+  const QString original = origin ? origin->shown.Text() : QString();
+  const qsizetype limit = std::min(text.size(), shown.size());
+  qsizetype head = 0;
+  while (head < limit && text[head] == shown[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < limit - head && text[text.size() - 1 - tail] == shown[shown.size() - 1 - tail]) {
+    ++tail;
+  }
+  std::vector<QString> lines;
+  for (const QString& part :
+       text.sliced(head, text.size() - head - tail).split(QChar::LineSeparator)) {
+    lines.push_back(platform::UnmarkedText(part));
+  }
+  lines.front().prepend(original.first(head));
+  lines.back().append(original.last(tail));
+  return lines;
 }
 
 }  // namespace
@@ -64,12 +84,8 @@ std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {
     if (origin && text == origin->display) {
       lines.push_back(origin->shown.Bytes());
     } else {
-      QString plain = text;
-      plain.replace(QChar(kShownLineFeed), QChar(u'\n'));
-      // Shift+Enter puts a line separator into the block: it shows as a line break, so the
-      // block is saved as that many lines.
-      for (const QString& part : plain.split(QChar::LineSeparator)) {
-        lines.push_back(platform::EncodeText(part, preferred));
+      for (const QString& line : EditedLines(text, origin)) {
+        lines.push_back(platform::EncodeText(line, preferred));
       }
     }
   }

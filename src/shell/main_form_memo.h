@@ -9,8 +9,9 @@ class QPlainTextEdit;
 
 namespace quillop {
 
-// Appends one file line as the memo's last line. A line feed inside a line (an ordinary
-// character by the line rules) is shown as the symbol U+240A so the line stays one line.
+// Appends one file line as the memo's last line. A line feed or a line or paragraph separator
+// inside a line (ordinary characters by the line rules) is shown as a mark, so the line stays
+// one line (platform/qt/one_line_text.h).
 void AppendMemoLine(QPlainTextEdit& memo, const std::string& bytes);
 
 // The memo's lines as bytes. An empty last line that the user made (by ending the text with

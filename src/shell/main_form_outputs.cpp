@@ -10,8 +10,11 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include "engine/line_end_check.h"
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
+#include "platform/qt/one_line_text.h"
+#include "platform/qt/plain_tool_tip.h"
 #include "platform/qt/show_in_front.h"
 #include "platform/qt/text_codec.h"
 #include "shell/edit_form.h"
@@ -79,12 +82,14 @@ std::optional<std::size_t> TMainForm::RefillTaglineList() {
   SetTaglineListHint("");
   TaglineList list = ReadTaglineList(settings_.Tagfile, kTaglineListCap);
   if (!list.opened) {
+    ShowLineEndNote(false);
     ReportStatus(kTaglinesNotOpened);
     return std::nullopt;
   }
   const std::size_t listed = list.entries.size();
   // The list keeps what was read before a read error.
   taglineModel_->Append(std::move(list.entries));
+  ShowLineEndNote(!list.error && HasOnlyLfLineEnds(settings_.Tagfile));
   if (list.error) throw *list.error;
   return listed;
 }
@@ -126,7 +131,7 @@ void TMainForm::ReadSourcefile() {
 // --- the controls ---------------------------------------------------------------------------
 
 void TMainForm::SetStatusText(const std::string& text) {
-  statusLabel_->setText(platform::DecodeBytes(text));
+  statusLabel_->setText(platform::OneLineText(platform::DecodeBytes(text)));
 }
 
 void TMainForm::SetResultText(const std::string& text) {
@@ -141,7 +146,7 @@ int TMainForm::TaglineListSelection() const {
 }
 
 void TMainForm::SetTaglineListHint(const std::string& hint) {
-  taglineList_->setToolTip(platform::DecodeBytes(hint));
+  taglineList_->setToolTip(platform::PlainToolTip(platform::DecodeBytes(hint)));
 }
 
 void TMainForm::SetTagCountText(const std::string& text) {

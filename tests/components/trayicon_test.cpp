@@ -141,31 +141,30 @@ TEST_F(TrayIconTest, RefreshStillRunsAfterAnEarlierTip) {
   EXPECT_EQ(tray->ToolTip(), "** No tagfile selected yet **");
 }
 
-TEST_F(TrayIconTest, ToolTipIsCutTo62CharactersAndTheTrayShowsAtMost63Bytes) {
+TEST_F(TrayIconTest, ToolTipIsCutTo62CharactersAndTheTrayShowsThemAll) {
   const std::string e = "\xC3\xA9";              // é, two bytes
   const std::string euro = "\xE2\x82\xAC";       // €, three bytes
   const std::string smile = "\xF0\x9F\x98\x80";  // four bytes
+  const std::string zhe = "\xD0\x96";            // Cyrillic Ж, two bytes
   struct Case {
     const char* name;
     std::string tip;
     std::string stored;
-    std::string shown;
   };
   const std::string a61(61, 'a'), a62(62, 'a');
   const Case cases[] = {
-      {"empty", "", "", ""},
-      {"62 kept", a62, a62, a62},
-      {"63 cut", a62 + "b", a62, a62},
-      {"far too long", std::string(300, 'z'), std::string(62, 'z'), std::string(62, 'z')},
-      {"62 characters in 63 bytes", a61 + e, a61 + e, a61 + e},
-      {"a sequence is never split", a62 + euro, a62, a62},
-      {"62 two-byte characters", Repeat(e, 62), Repeat(e, 62), Repeat(e, 31)},
-      {"63 two-byte characters", Repeat(e, 63), Repeat(e, 62), Repeat(e, 31)},
-      {"shown as whole characters", a61 + euro, a61 + euro, a61},
-      {"four-byte characters", Repeat(smile, 20), Repeat(smile, 20), Repeat(smile, 15)},
-      {"Windows-1252 bytes", std::string(70, '\xE9'), std::string(62, '\xE9'),
-       std::string(62, '\xE9')},
-      {"invalid UTF-8 counts bytes", a61 + e + "\xE9", a61 + "\xC3", a61 + "\xC3"},
+      {"empty", "", ""},
+      {"62 kept", a62, a62},
+      {"63 cut", a62 + "b", a62},
+      {"far too long", std::string(300, 'z'), std::string(62, 'z')},
+      {"62 characters in 63 bytes", a61 + e, a61 + e},
+      {"a sequence is never split", a62 + euro, a62},
+      {"62 two-byte characters", Repeat(e, 62), Repeat(e, 62)},
+      {"70 Cyrillic letters", Repeat(zhe, 70), Repeat(zhe, 62)},
+      {"three-byte characters", a61 + euro + euro, a61 + euro},
+      {"four-byte characters", Repeat(smile, 70), Repeat(smile, 62)},
+      {"Windows-1252 bytes", std::string(70, '\xE9'), std::string(62, '\xE9')},
+      {"invalid UTF-8 counts bytes", a61 + e + "\xE9", a61 + "\xC3"},
   };
   tray->SetActive(true);
   for (const Case& c : cases) {
@@ -174,7 +173,7 @@ TEST_F(TrayIconTest, ToolTipIsCutTo62CharactersAndTheTrayShowsAtMost63Bytes) {
     tray->SetToolTip(c.tip);
     EXPECT_EQ(tray->ToolTip(), c.stored);
     ASSERT_EQ(Ops(), std::vector<Op>{Op::Update});
-    EXPECT_EQ(LastCall().tip, c.shown);
+    EXPECT_EQ(LastCall().tip, c.stored) << "the tray shows every character kept";
     // Assigning the stored tip again (as the refresh does) never cuts it further.
     tray->SetToolTip(tray->ToolTip());
     EXPECT_EQ(tray->ToolTip(), c.stored);

@@ -2,7 +2,7 @@
 # End-to-end tests of the icon on a StatusNotifierItem tray (a private session bus,
 # status-notifier-watcher and gtk-sni-tray-standalone as the host), on a tray that starts
 # late or restarts, and with no tray at all.
-#   sni_test.sh registered | late | restarted | hung | notray | xembed
+#   sni_test.sh registered | tip | late | restarted | hung | notray | xembed
 # QUILLOP_BIN names the built program.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sni_lib.sh"
@@ -75,6 +75,43 @@ scenario_registered() {
   [ "$rc" -eq 0 ] || e2e_fail "exit code $rc"
   [ "$(e2e_ini_value "$APP_DIR/quillop.ini" Options Time)" = 60 ] ||
     e2e_fail "settings not written: $(cat "$APP_DIR/quillop.ini" 2>&1)"
+}
+
+# The title of the item's tooltip.
+item_tip_title() {
+  item_call org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip |
+    grep -oP "'\K[^']*(?=', '[^']*'\)>)"
+}
+
+# N Cyrillic letters Zhe (two bytes each in UTF-8).
+cyrillic() {
+  printf '\xd0\x96%.0s' $(seq "$1")
+}
+
+tip_is() {
+  [ "$(item_tip_title)" = "$1" ]
+}
+
+# (f) The tip after a pick at start-up: the tagline's first 62 characters, not bytes, escaped
+# because hosts read the tip as markup, and on one line.
+scenario_tip() {
+  e2e_start_display
+  e2e_start_session_bus
+  start_watcher
+  start_host
+  APP_DIR=$(e2e_make_copy tip Time=0 StartMinimized=1 OneInstance=0)
+  # 17 characters of markup and blanks, an LF, then 60 two-byte letters.
+  printf '<b>BOLD</b> & co\n%s\r\n' "$(cyrillic 60)" >"$APP_DIR/tags.txt"
+  START=$(date +%s%3N)
+  "$APP_DIR/quillop" >"$E2E_TMP/out.log" 2>&1 &
+  PID=$!
+  wait_registered 30 "the item did not register" "start"
+  e2e_wait_for 15 test -s "$APP_DIR/signature.txt" || e2e_fail "no pick at start-up"
+  local expected
+  expected="&lt;b&gt;BOLD&lt;/b&gt; &amp; co$(printf '\xe2\x90\x8a')$(cyrillic 45)"
+  e2e_wait_for 10 tip_is "$expected" ||
+    e2e_fail "tip: '$(item_tip_title)', expected '$expected'"
+  end_program
 }
 
 # (b) The tray starts after the program: the item appears then.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tool_tip_text.h"
+
 namespace quillop::platform {
 namespace {
 
@@ -41,6 +43,33 @@ TEST_F(QtNotificationAreaTest, ShowShowsThePictureAndTheDecodedTip) {
                                             "1"));
   EXPECT_EQ(CentreOf(*icon), QColor(Qt::red).rgb());
   EXPECT_EQ(icon->contextMenu(), nullptr) << "so right clicks arrive as Context";
+}
+
+TEST_F(QtNotificationAreaTest, TipShowsAsPlainTextOnOneLine) {
+  const struct {
+    const char* name;
+    std::string tip;
+    QString shown;
+  } cases[] = {
+      {"tags", "<b>BOLD</b>", QStringLiteral("<b>BOLD</b>")},
+      {"tags after text", "say <i>hi</i>  twice", QStringLiteral("say <i>hi</i>  twice")},
+      {"an entity", "&lt;b&gt; &amp; co", QStringLiteral("&lt;b&gt; &amp; co")},
+      {"a document", "<!DOCTYPE html><p>x", QStringLiteral("<!DOCTYPE html><p>x")},
+      {"Windows-1252 with tags", "caf\xE9 <u>x</u>", QStringLiteral("caf\u00E9 <u>x</u>")},
+      {"line feeds", "a\nb\n", QStringLiteral("a\u240Ab\u240A")},
+      {"separators",
+       "a\xE2\x80\xA8"
+       "b\xE2\x80\xA9"
+       "c",
+       QStringLiteral("a\u2424b\u204Bc")},
+      {"tags across a line feed", "<b>\nx</b>", QStringLiteral("<b>\u240Ax</b>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    area_.Show(QIcon(), c.tip);
+    ASSERT_NE(area_.Icon(), nullptr);
+    EXPECT_EQ(testing::ToolTipAsShown(area_.Icon()->toolTip()), c.shown);
+  }
 }
 
 TEST_F(QtNotificationAreaTest, EmptyPictureShowsAnEmptySlot) {

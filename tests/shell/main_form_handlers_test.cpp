@@ -383,6 +383,15 @@ TEST_F(MainFormHandlersTest, SavedSourceHasItsLinesWithCrLfAndUnchangedLinesKeep
   const auto typeAll = [](const char* text) {
     return [text](QPlainTextEdit& memo) { memo.setPlainText(QString::fromUtf8(text)); };
   };
+  const auto insertAt = [](int column, const char* text) {
+    return [column, text](QPlainTextEdit& memo) {
+      QTextCursor cursor(memo.document());
+      cursor.setPosition(column);
+      cursor.insertText(QString::fromUtf8(text));
+    };
+  };
+  // U+2028 and U+2029, which Qt's text widgets take for line breaks; the symbol U+240A.
+  const std::string ls = "\xE2\x80\xA8", ps = "\xE2\x80\xA9", lfSymbol = "\xE2\x90\x8A";
   struct Case {
     const char* name;
     std::string file;
@@ -411,6 +420,19 @@ TEST_F(MainFormHandlersTest, SavedSourceHasItsLinesWithCrLfAndUnchangedLinesKeep
                   "b"),
        "caf\xE9\r\nb\r\n"},
       {"everything deleted", "a\r\nb\r\n", typeAll(""), ""},
+      {"separators inside a line stay in it", "a" + ls + "b" + ps + "c\r\n", nullptr,
+       "a" + ls + "b" + ps + "c\r\n"},
+      {"a line with separators edited at its end", "a" + ls + "b" + ps + "c\nd\r\n",
+       appendText("!"), "a" + ls + "b" + ps + "c\nd!\r\n"},
+      {"edited between separators", "a" + ls + "b" + ps + "c\r\n", insertAt(3, "X"),
+       "a" + ls + "bX" + ps + "c\r\n"},
+      {"edited at its start", ls + "b\nc\r\n", insertAt(0, "X"), "X" + ls + "b\nc\r\n"},
+      {"the symbol for LF from the file stays itself", "x" + lfSymbol + "y\nz\r\n", appendText("!"),
+       "x" + lfSymbol + "y\nz!\r\n"},
+      {"Shift+Enter in a line with a separator", "a" + ls + "b\r\n",
+       appendText("\xE2\x80\xA8"
+                  "c"),
+       "a" + ls + "b\r\nc\r\n"},
   };
   settings.Source = Path("source.txt");
   for (const Case& c : cases) {

@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "platform/qt/one_line_text.h"
+#include "platform/qt/plain_tool_tip.h"
 #include "platform/qt/text_codec.h"
 #include "platform/x11/qt_connection.h"
 #include "platform/x11/tray_selection.h"
@@ -88,14 +90,14 @@ QtNotificationArea::~QtNotificationArea() = default;
 
 void QtNotificationArea::Show(const QIcon& picture, const std::string& tip) {
   picture_ = PictureOrBlank(picture);
-  tip_ = DecodeBytes(tip);
+  tip_ = OneLineText(DecodeBytes(tip));
   shown_ = true;
   if (!icon_) {
     MakeIconWhenATrayRuns();
     return;
   }
   icon_->setIcon(picture_);
-  icon_->setToolTip(tip_);
+  icon_->setToolTip(ShownTip());
 }
 
 void QtNotificationArea::Hide() {
@@ -178,13 +180,18 @@ void QtNotificationArea::MakeIcon() {
       icon_.get(), &QSystemTrayIcon::activated, this,
       [this](QSystemTrayIcon::ActivationReason reason) { Report(reason); }, Qt::QueuedConnection);
   icon_->setIcon(picture_);
-  icon_->setToolTip(tip_);
   // Set before the item is published: hosts read its menu once. On XEmbed it is taken back, so
   // a right click comes as Context and the program pops its own menu at the cursor.
   icon_->setContextMenu(menu_);
   icon_->show();
   registeredAsItem_ = PublishesItem(QDBusConnection::sessionBus());
   if (!registeredAsItem_) icon_->setContextMenu(nullptr);
+  icon_->setToolTip(ShownTip());
+}
+
+QString QtNotificationArea::ShownTip() const {
+  // A StatusNotifierItem host reads the tip as a subset of HTML.
+  return registeredAsItem_ ? tip_.toHtmlEscaped() : PlainToolTip(tip_);
 }
 
 void QtNotificationArea::Report(QSystemTrayIcon::ActivationReason reason) {

@@ -48,10 +48,12 @@ class QtNotificationArea final : public NotificationArea {
   // One later look for a tray on X, while there was none.
   void LookForTray();
   void Report(QSystemTrayIcon::ActivationReason reason);
+  // The tip as the kind of tray shows it as plain text.
+  QString ShownTip() const;
 
   std::unique_ptr<QSystemTrayIcon> icon_;
   QIcon picture_;
-  QString tip_;
+  QString tip_;  // plain text, on one line
   QPointer<QMenu> menu_;
   bool shown_ = false;
   QTimer trayLookout_;

@@ -1,0 +1,14 @@
+#pragma once
+// Whether a text file ends its lines with LF alone. By the line rules such a file is one long
+// line, which surprises whoever made it on this platform; the windows and quillop-pick say so.
+
+#include <string>
+
+namespace quillop {
+
+// True when the regular file at path holds an LF and no CR before its end or its first Ctrl-Z
+// (what follows a Ctrl-Z is never read). False for anything else, also for a file that cannot
+// be opened or read, and for devices and FIFOs, which cannot be read twice.
+bool HasOnlyLfLineEnds(const std::string& path);
+
+}  // namespace quillop
