@@ -4,7 +4,6 @@
 // into a list that nothing shows. Wall-clock time: the file comes from the page cache.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -12,8 +11,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,7 +18,7 @@
 
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
-#include "platform/qt/qt_application.h"
+#include "offscreen_bench.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/main_form.h"
 #include "shell/tray_form.h"
@@ -31,29 +28,20 @@ namespace {
 
 constexpr int kTaglines = 40000;
 
-// A scratch folder with the tagline file, removed at the end of the run.
+// The tagline file, in a scratch folder removed at the end of the run.
 class Workspace {
  public:
   Workspace() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quillop-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) dir_ = pattern;
     std::ofstream out(TagFile(), std::ios::binary);
     for (int i = 1; i <= kTaglines; ++i) {
       out << "Tagline number " << i << ": a sentence of ordinary length to read.\r\n";
     }
   }
-  ~Workspace() {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-  Workspace(const Workspace&) = delete;
-  Workspace& operator=(const Workspace&) = delete;
 
-  std::string TagFile() const { return (dir_ / "tags.txt").string(); }
+  std::string TagFile() const { return folder_.File("tags.txt"); }
 
  private:
-  std::filesystem::path dir_;
+  bench::ScratchFolder folder_;
 };
 
 Workspace* workspace = nullptr;
@@ -108,29 +96,8 @@ BENCHMARK(BM_EngineReadTaglines)->Unit(benchmark::kMillisecond)->UseRealTime()->
 }  // namespace quillop
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  std::string runtime = (std::filesystem::temp_directory_path() / "quillop-bench-rt-XXXXXX");
-  const bool haveRuntime = ::mkdtemp(runtime.data()) != nullptr;
-  if (haveRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-
-  int status = 0;
-  {
-    quillop::platform::QtApplication app(argc, argv);
-    quillop::platform::QtPlatform qt(app);
-    quillop::Workspace workspace;
-    quillop::workspace = &workspace;
-    quillop::qtPlatform = &qt;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-      status = 1;
-    } else {
-      benchmark::RunSpecifiedBenchmarks();
-      benchmark::Shutdown();
-    }
-  }
-  if (haveRuntime) {
-    std::error_code ignored;
-    std::filesystem::remove_all(runtime, ignored);
-  }
-  return status;
+  quillop::Workspace workspace;
+  quillop::workspace = &workspace;
+  return quillop::bench::RunOffscreenBenchmarks(
+      argc, argv, [](quillop::platform::QtPlatform& qt) { quillop::qtPlatform = &qt; });
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Where a pick writes the expanded template. A regular file of this user's own, with no other
-// name, in a folder that takes new files, is replaced whole: the template goes to a new file
-// beside it that is renamed over it once complete, so a full disk or any other write error
-// leaves the previous destination as it was. Anything else is emptied and written in place:
-// a device or a FIFO; a name that stands for someone's open descriptor (/dev/stdout,
+// Where a pick writes the expanded template, and the editor the tagline file. A regular file of
+// this user's own, with no other name, in a folder that takes new files, is replaced whole: the
+// template goes to a new file beside it that is renamed over it once complete, so a full disk or
+// any other write error leaves the previous file as it was. Anything else is emptied and written in
+// place: a device or a FIFO; a name that stands for someone's open descriptor (/dev/stdout,
 // /dev/fd/N); a file with other hard links or of another owner, which a replacement would
 // part from its other names or take over; a file in a folder that takes no new files.
 // A stream that is already open (the command line's standard output) is written where it

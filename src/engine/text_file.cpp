@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
+#include "engine/destination_writer.h"
 #include "files/input_file.h"
 #include "files/io_error.h"
 #include "files/output_file.h"
-#include "files/whole_file.h"
 
 namespace quillop {
 
@@ -53,10 +53,14 @@ std::string LoadTextNormalized(const std::string& path) {
 }
 
 void SaveTextExact(const std::string& path, std::string_view bytes) {
-  // Replaced whole (temporary file and rename): a full disk never leaves the taglines half
-  // written; on any failure the old file is untouched.
-  const std::optional<std::string> target = ResolveFileLinks(path);
-  if (!target || !ReplaceWholeFile(*target, bytes)) throw MakeIoError("Cannot create", path, errno);
+  auto file = OutputFile::OpenKeeping(path);
+  if (!file) throw MakeIoError("Cannot create", path, errno);
+  // The destination's rules: a file of the user's own with no other name is replaced whole,
+  // so a refused or failed save leaves the old text as it was; one with other hard links is
+  // written in place, so every name sees the new text.
+  DestinationWriter writer(*file, DestinationWriter::Kind::kFile);
+  writer.Out().Write(bytes);
+  writer.Finish();
 }
 
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {

@@ -15,8 +15,10 @@ std::string NormalizeLineBreaks(std::string_view text);
 // Throws IoError when the file cannot be opened or read.
 std::string LoadTextNormalized(const std::string& path);
 
-// Creates the file anew and writes the bytes unchanged. Throws IoError when the file cannot
-// be created or written.
+// Makes the file hold exactly these bytes, as a pick writes the destination: replaced whole
+// where it can be, so a failed save leaves the old text; a file with other hard links (or
+// another owner, or in a folder that takes no new files) is rewritten in place. Throws
+// IoError when the file cannot be created or written.
 void SaveTextExact(const std::string& path, std::string_view bytes);
 
 // Creates the file anew and writes each line followed by CR LF. False when the file cannot

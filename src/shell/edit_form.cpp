@@ -7,16 +7,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTextDocument>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/text_file.h"
 #include "platform/qt/fitted_label.h"
 #include "platform/qt/font_families.h"
 #include "platform/qt/show_in_front.h"
+#include "shell/byte_memo.h"
 #include "shell/off_taskbar.h"
 
 namespace quillop {
@@ -70,15 +71,14 @@ TEditForm::TEditForm(ProgramSettings& settings, platform::Platform& platform, QW
   bevel->setObjectName(QStringLiteral("Bevel1"));
   bevel->setGeometry(4, 0, 645, 9);
 
-  memo_ = new QPlainTextEdit(client);
+  memo_ = new ByteMemo(client);
   memo_->setObjectName(QStringLiteral("MemoField"));
   memo_->setGeometry(7, 8, 639, 411);
-  memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo_->setFocus();
   // Also on each widget, so a style sheet rule cannot cut the inheritance.
   platform::SetFontOnWidgets(*this, EditorFont());
+  // The memo comes with a font of its own, which the rule above leaves alone.
+  memo_->QWidget::setFont(EditorFont());
 }
 
 void TEditForm::BuildMenu() {
@@ -115,10 +115,9 @@ void TEditForm::onSaveChosen() {
 
 void TEditForm::onExitChosen() {
   platform::Dispatch(platform_.app, [this] {
-    if (platform_.boxes.ConfirmationBox(kConfirmSaveTaglines)) SaveMemo();
+    if (platform_.boxes.ConfirmationBox(kConfirmSaveTaglines) && !SaveMemo()) return;
     mainWindow_->setEnabled(true);
-    memo_->clear();
-    ForgetLoadedText();
+    memo_->Clear();
     readTaglines_();
     hide();
   });
@@ -141,35 +140,32 @@ void TEditForm::closeEvent(QCloseEvent* event) {
 }
 
 void TEditForm::LoadMemo() {
-  platform::ShownText loaded(LoadTextNormalized(settings_.Tagfile));
-  QString shown = loaded.Text();
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  memo_->setPlainText(shown);
-  loaded_ = std::move(loaded);
-  loadedRaw_ = RawMemoText();
+  std::string bytes;
+  try {
+    bytes = LoadTextNormalized(settings_.Tagfile);
+  } catch (...) {
+    memo_->Clear();
+    throw;
+  }
+  encoding_ = platform::DetectEncoding(bytes);
+  if (encoding_ != platform::ByteEncoding::Utf8) bytes = platform::ToUtf8(bytes, encoding_);
+  memo_->Load(bytes);
 }
 
-void TEditForm::SaveMemo() { SaveTextExact(settings_.Tagfile, MemoBytes()); }
-
-std::string TEditForm::MemoBytes() const {
-  const QString raw = RawMemoText();
-  // Compared as the memo holds it, so whatever the memo changed on loading still counts as
-  // unchanged.
-  if (raw == loadedRaw_) return loaded_.Bytes();
-  QString text = raw;
-  // Shift+Enter puts a line separator into the memo: it shows as a line break, so it is one.
-  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-  text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-  return platform::EncodeText(text, loaded_.Encoding());
-}
-
-// The memo's text without the plain-text conversions (which turn a no-break space into a
-// space); lines are separated by the paragraph separator.
-QString TEditForm::RawMemoText() const { return memo_->document()->toRawText(); }
-
-void TEditForm::ForgetLoadedText() {
-  loaded_ = platform::ShownText();
-  loadedRaw_ = RawMemoText();
+bool TEditForm::SaveMemo() {
+  const std::string_view text = memo_->Bytes();
+  if (encoding_ == platform::ByteEncoding::Utf8) {
+    SaveTextExact(settings_.Tagfile, text);
+    return true;
+  }
+  if (std::optional<std::string> bytes = platform::FromUtf8(text, encoding_)) {
+    SaveTextExact(settings_.Tagfile, *bytes);
+    return true;
+  }
+  if (!platform_.boxes.ConfirmationBox(kConfirmConvertToUtf8)) return false;
+  SaveTextExact(settings_.Tagfile, text);
+  encoding_ = platform::ByteEncoding::Utf8;
+  return true;
 }
 
 }  // namespace quillop

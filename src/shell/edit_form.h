@@ -13,13 +13,17 @@
 #include "settings/program_settings.h"
 
 class QCloseEvent;
-class QPlainTextEdit;
 class QShowEvent;
 
 namespace quillop {
 
+class ByteMemo;
+
 inline constexpr const char* kEditorCaption = "Quillop Editor";
 inline constexpr const char* kConfirmSaveTaglines = "Do you want to save the taglines file ?";
+inline constexpr const char* kConfirmConvertToUtf8 =
+    "The taglines file is written in Windows-1252, which cannot hold every character of the "
+    "text. Do you want to convert the whole file to UTF-8 ?";
 
 class TEditForm final : public QMainWindow {
   Q_OBJECT
@@ -48,26 +52,23 @@ class TEditForm final : public QMainWindow {
   // File > Save: offers to save the memo to the tagline file; the editor stays open.
   void onSaveChosen();
   // File > Exit: offers to save, then enables the main window, clears the memo, rebuilds the
-  // main window's list and hides the editor. A failed save stops it, with the editor still
-  // open.
+  // main window's list and hides the editor. A failed or declined save stops it, with the
+  // editor still open.
   void onExitChosen();
 
   void BuildMenu();
   void LoadMemo();
-  void SaveMemo();
-  // The bytes to write: the loaded bytes while the text is unchanged, else the text with
-  // CR LF line breaks, encoded as the file was.
-  std::string MemoBytes() const;
-  QString RawMemoText() const;
-  void ForgetLoadedText();
+  // Writes the memo in the file's encoding. Text that encoding cannot hold is written as
+  // UTF-8 only when the user agrees to convert the whole file; false when not written.
+  bool SaveMemo();
 
-  QPlainTextEdit* memo_ = nullptr;
+  ByteMemo* memo_ = nullptr;
   ProgramSettings& settings_;
   platform::Platform& platform_;
   QWidget* mainWindow_;
   std::function<void()> readTaglines_;
-  platform::ShownText loaded_;
-  QString loadedRaw_;
+  // How the file was written when loaded; the memo holds its text as UTF-8.
+  platform::ByteEncoding encoding_ = platform::ByteEncoding::Utf8;
   bool centred_ = false;
 };
 

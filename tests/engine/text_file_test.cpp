@@ -94,6 +94,32 @@ TEST(SaveTextExactTest, RefusedSaveKeepsTheOldFile) {
             1);
 }
 
+// A second hard link to the tagline file sees the saved text: the file is written in place,
+// not replaced by a new one that only the saved name would lead to.
+TEST(SaveTextExactTest, AFileWithAnotherHardLinkIsWrittenInPlace) {
+  TempDir dir;
+  const std::string path = dir.File("taglines.txt");
+  const std::string other = dir.File("other-name.txt");
+  WriteBytes(path, "old\r\n");
+  std::filesystem::create_hard_link(path, other);
+  SaveTextExact(path, "new\r\n");
+  EXPECT_EQ(ReadBytes(path), "new\r\n");
+  EXPECT_EQ(ReadBytes(other), "new\r\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
+}
+
+// A symbolic link stays a link and the file it names gets the text.
+TEST(SaveTextExactTest, ASymbolicLinkKeepsLeadingToTheSavedFile) {
+  TempDir dir;
+  const std::string target = dir.File("taglines.txt");
+  const std::string link = dir.File("link.txt");
+  WriteBytes(target, "old\r\n");
+  std::filesystem::create_symlink(target, link);
+  SaveTextExact(link, "new\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(target), "new\r\n");
+}
+
 TEST(SaveLinesTest, EachLineEndsWithCrLf) {
   TempDir dir;
   const std::string path = dir.File("source.txt");

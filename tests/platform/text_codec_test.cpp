@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace quillop::platform {
@@ -109,6 +110,36 @@ TEST(TextCodec, EncodesEditedTextInTheOriginalEncodingWhereItFits) {
   const ShownText utf8("caf\xC3\xA9");
   EXPECT_EQ(utf8.Encoding(), ByteEncoding::Utf8);
   EXPECT_EQ(utf8.BytesFor(QStringLiteral("caf\u00E9!")), "caf\xC3\xA9!");
+}
+
+// The memo holds its text as UTF-8; these take it from the file's bytes and back.
+TEST(TextCodec, Utf8TextToAndFromTheFilesBytes) {
+  for (const std::string& bytes : {AllBytes(), std::string("caf\xE9 \x80")}) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    const std::string utf8 = ToUtf8(bytes, ByteEncoding::Windows1252);
+    EXPECT_TRUE(IsValidUtf8(utf8));
+    EXPECT_EQ(utf8, DecodeBytes(bytes, ByteEncoding::Windows1252).toStdString());
+    EXPECT_EQ(FromUtf8(utf8, ByteEncoding::Windows1252), bytes);
+  }
+  EXPECT_EQ(ToUtf8("caf\xC3\xA9", ByteEncoding::Utf8), "caf\xC3\xA9");
+
+  struct Case {
+    const char* name;
+    std::string utf8;
+  };
+  const Case unfit[] = {
+      {"Greek omega", "caf\xC3\xA9 \xCE\xA9"},
+      {"line separator",
+       "a\xE2\x80\xA8"
+       "b"},
+      {"beyond the basic plane", "\xF0\x9F\x98\x80"},
+      {"not UTF-8 at all", "caf\xE9"},
+  };
+  for (const Case& c : unfit) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FromUtf8(c.utf8, ByteEncoding::Windows1252), std::nullopt);
+    EXPECT_EQ(FromUtf8(c.utf8, ByteEncoding::Utf8), c.utf8);
+  }
 }
 
 }  // namespace

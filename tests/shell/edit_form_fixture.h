@@ -3,20 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAction>
-#include <QPlainTextEdit>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QTest>
 #include <QWidget>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "fakes/fake_platform.h"
 #include "settings/program_settings.h"
+#include "shell/byte_memo.h"
 #include "shell/edit_form.h"
 
 // Readable failure messages.
@@ -53,20 +57,28 @@ class EditFormTest : public ::testing::Test {
     EXPECT_NE(part, nullptr) << name;
     return part;
   }
-  QPlainTextEdit* MemoField() const { return Find<QPlainTextEdit>("MemoField"); }
+  QsciScintilla* MemoField() const { return Find<QsciScintilla>("MemoField"); }
   // Chooses File > Save or File > Exit.
   void Choose(const char* item) const { Find<QAction>(item)->trigger(); }
 
-  // Types text at the end of the memo, as the user would.
+  // Types text at the end of the memo, as the user would: a "\n" is the Enter key.
   void Append(const QString& text) {
-    MemoField()->moveCursor(QTextCursor::End);
-    MemoField()->insertPlainText(text);
+    QsciScintilla* memo = MemoField();
+    memo->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    for (const QChar ch : text) {
+      if (ch == QLatin1Char('\n')) {
+        QTest::keyClick(memo, Qt::Key_Return);
+      } else {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(memo, &press);
+      }
+    }
   }
-  // The memo's text as it holds it (the plain-text view would turn a no-break space into a
-  // space), with "\n" between lines.
+  // The memo's text with "\n" for each CR LF line break.
   QString Memo() const {
-    QString text = MemoField()->document()->toRawText();
-    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const std::string_view bytes = Find<ByteMemo>("MemoField")->Bytes();
+    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   }
 
   QTemporaryDir folder;

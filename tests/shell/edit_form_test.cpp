@@ -56,11 +56,11 @@ TEST_F(EditFormTest, WindowHasItsCaptionSizeMenuAndControls) {
   for (QAction* item : items) EXPECT_TRUE(item->shortcut().isEmpty());
 
   EXPECT_EQ(form.findChild<QFrame*>("Bevel1")->geometry(), QRect(4, 0, 645, 9));
-  QPlainTextEdit* memo = form.findChild<QPlainTextEdit*>("MemoField");
+  QsciScintilla* memo = form.findChild<QsciScintilla*>("MemoField");
   ASSERT_NE(memo, nullptr);
   EXPECT_EQ(memo->geometry(), QRect(7, 8, 639, 411));
   EXPECT_FALSE(memo->isReadOnly());
-  EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(memo->wrapMode(), QsciScintilla::WrapWord);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo->font().pixelSize(), 11);
 }

@@ -1,15 +1,28 @@
 // What the editor shows of the tagline file and what it writes back.
 
-#include <QAbstractTextDocumentLayout>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QString>
-#include <QTextDocument>
+#include <QTest>
+#include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "edit_form_fixture.h"
+#include "platform/qt/text_codec.h"
 
 namespace quillop {
 namespace {
+
+std::string EveryByteButLineEnds() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\r' && b != '\n') bytes.push_back(static_cast<char>(b));
+  }
+  return bytes;
+}
 
 struct RoundTrip {
   const char* name;
@@ -66,13 +79,18 @@ TEST_F(EditFormTest, UnchangedTextGoesBackByteForByte) {
                          "e\ncaf\xC3\xA9\n\x1A\n"),
        "Gr\xC3\xBC\xC3\x9F"
        "e\r\ncaf\xE9\r\n\x1A\r\n"},
-      // The memo breaks the line there, yet the file keeps its own character.
-      {"UTF-8 paragraph separator",
-       "a\xE2\x80\xA9"
-       "b",
-       "a\nb",
-       "a\xE2\x80\xA9"
-       "b"},
+      {"UTF-8 line and paragraph separators",
+       "a\xE2\x80\xA8"
+       "b\xE2\x80\xA9"
+       "c",
+       QString::fromUtf8("a\xE2\x80\xA8"
+                         "b\xE2\x80\xA9"
+                         "c"),
+       "a\xE2\x80\xA8"
+       "b\xE2\x80\xA9"
+       "c"},
+      {"every byte but CR and LF, so Windows-1252", EveryByteButLineEnds(),
+       platform::DecodeBytes(EveryByteButLineEnds()), EveryByteButLineEnds()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,8 +115,6 @@ TEST_F(EditFormTest, EditedTextKeepsTheFilesEncodingAndItsOtherCharacters) {
       {"UTF-8 stays UTF-8", "caf\xC3\xA9\xC2\xA0noir\r\n", QString::fromUtf8("\xC3\xBC"),
        "caf\xC3\xA9\xC2\xA0noir\r\n\xC3\xBC"},
       {"typed line breaks become CR LF", "a", "\nb\n", "a\r\nb\r\n"},
-      {"a Shift+Enter break is a line break too", "caf\xE9", QString(QChar::LineSeparator) + "b",
-       "caf\xE9\r\nb"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,8 +135,9 @@ TEST_F(EditFormTest, WrappedLinesAreSavedWithoutTheWrap) {
   }();
   fake.boxes.answers = {true};
   OpenWith(longLine + "\r\n" + wordy);
-  form.show();
-  ASSERT_GT(MemoField()->document()->documentLayout()->documentSize().height(), 2.0)
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QCoreApplication::processEvents();  // the memo lays out what it shows
+  ASSERT_GT(MemoField()->SendScintilla(QsciScintilla::SCI_WRAPCOUNT, 0UL), 1)
       << "the lines should wrap on screen";
   Append("!");
   Choose("Save1");
@@ -131,9 +148,125 @@ TEST_F(EditFormTest, SavingAnEmptyMemoLeavesAnEmptyFile) {
   fake.boxes.answers = {true};
   OpenWith("one\r\ntwo\r\n");
   MemoField()->selectAll();
-  MemoField()->textCursor().removeSelectedText();
+  MemoField()->removeSelectedText();
   Choose("Save1");
   EXPECT_EQ(Read(settings.Tagfile), "");
+}
+
+// An edit at the end of the file, saved: what every name of the file holds afterwards, and
+// which questions came. Nothing the user did not touch changes.
+TEST_F(EditFormTest, AnEditElsewhereKeepsEveryOtherByte) {
+  const std::string kConvert = std::string("confirm: ") + kConfirmConvertToUtf8;
+  const std::string kSave = std::string("confirm: ") + kConfirmSaveTaglines;
+  struct Case {
+    const char* name;
+    std::string file;
+    QString typed;
+    std::deque<bool> answers;
+    std::string saved;
+    std::vector<std::string> questions;
+    bool hardLinked = false;
+  };
+  const std::vector<Case> cases = {
+      {"Windows-1252 and a character it cannot hold, converted",
+       "caf\xE9 one\r\nsecond",
+       QString::fromUtf8("\xCE\xA9"),
+       {true, true},
+       "caf\xC3\xA9 one\r\nsecond\xCE\xA9",
+       {kSave, kConvert}},
+      {"Windows-1252 and a character it cannot hold, not converted",
+       "caf\xE9 one\r\nsecond",
+       QString::fromUtf8("\xCE\xA9"),
+       {true, false},
+       "caf\xE9 one\r\nsecond",
+       {kSave, kConvert}},
+      {"Windows-1252 and a character it holds",
+       "caf\xE9 one\r\nsecond",
+       QString::fromUtf8("\xE2\x82\xAC"),
+       {true},
+       "caf\xE9 one\r\nsecond\x80",
+       {kSave}},
+      {"UTF-8 stays UTF-8 without a question",
+       "caf\xC3\xA9\r\n",
+       QString::fromUtf8("\xCE\xA9"),
+       {true},
+       "caf\xC3\xA9\r\n\xCE\xA9",
+       {kSave}},
+      {"UTF-8 line and paragraph separators stay in their lines",
+       "one\xE2\x80\xA8still one\r\ntwo\xE2\x80\xA9still two\r\nthree",
+       "!",
+       {true},
+       "one\xE2\x80\xA8still one\r\ntwo\xE2\x80\xA9still two\r\nthree!",
+       {kSave}},
+      {"a file with another hard link", "one\r\n", "two", {true}, "one\r\ntwo", {kSave}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenWith(c.file);
+    const std::string otherName = Path("other-name.txt");
+    if (c.hardLinked) {
+      ASSERT_EQ(::link(settings.Tagfile.c_str(), otherName.c_str()), 0);
+    }
+    Append(c.typed);
+    const QString typedText = Memo();
+    fake.log.Clear();
+    fake.boxes.answers = c.answers;
+    Choose("Save1");
+    EXPECT_EQ(fake.log.events, c.questions);
+    EXPECT_EQ(Read(settings.Tagfile), c.saved);
+    EXPECT_EQ(Memo(), typedText) << "the editor keeps its text";
+    EXPECT_TRUE(fake.app.errors.empty());
+    if (c.hardLinked) {
+      EXPECT_EQ(Read(otherName), c.saved);
+      struct stat tagfile {};
+      ASSERT_EQ(::stat(settings.Tagfile.c_str(), &tagfile), 0);
+      EXPECT_EQ(tagfile.st_nlink, 2u);
+      std::filesystem::remove(otherName);
+    }
+  }
+}
+
+TEST_F(EditFormTest, LineAndParagraphSeparatorsAreCharactersOfTheirLine) {
+  OpenWith(
+      "one\xE2\x80\xA8still one\r\n"
+      "two\xE2\x80\xA9still two");
+  EXPECT_EQ(MemoField()->lines(), 2);
+  EXPECT_EQ(MemoField()->text(0), QString::fromUtf8("one\xE2\x80\xA8still one\r\n"));
+}
+
+TEST_F(EditFormTest, ShiftEnterEndsTheLineWithCrLfLikeEnter) {
+  OpenWith("one");
+  MemoField()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+  QTest::keyClick(MemoField(), Qt::Key_Return, Qt::ShiftModifier);
+  Append("two");
+  fake.boxes.answers = {true};
+  Choose("Save1");
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
+}
+
+// A declined conversion on Exit returns to the editor, as a failed save does; once converted,
+// the file is UTF-8 and the next save asks nothing more.
+TEST_F(EditFormTest, ADeclinedConversionKeepsTheEditorOpenAndAConvertedFileStaysUtf8) {
+  OpenWith("caf\xE9\r\n");
+  Append(QString::fromUtf8("\xCE\xA9"));
+  fake.boxes.answers = {true, false};
+  Choose("Exit1");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(Read(settings.Tagfile), "caf\xE9\r\n");
+
+  fake.boxes.answers = {true, true};
+  Choose("Save1");
+  Append(QString::fromUtf8("\xC3\xA9"));
+  fake.log.Clear();
+  fake.boxes.answers = {true};
+  Choose("Exit1");
+  EXPECT_EQ(
+      fake.log.events,
+      (std::vector<std::string>{std::string("confirm: ") + kConfirmSaveTaglines, "read taglines"}));
+  EXPECT_EQ(Read(settings.Tagfile), "caf\xC3\xA9\r\n\xCE\xA9\xC3\xA9");
+  EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The main window's handlers on real widgets and real files, with the platform's dialogs
 // and boxes scripted through the fakes.
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -601,9 +603,9 @@ TEST_F(MainFormHandlersTest, EditButtonOpensTheEditorWhichRebuildsTheListOnExit)
 
   EXPECT_TRUE(edit->isVisible());
   EXPECT_FALSE(form->isEnabled());
-  const auto* memo = edit->findChild<QPlainTextEdit*>(QStringLiteral("MemoField"));
+  const auto* memo = edit->findChild<QsciScintilla*>(QStringLiteral("MemoField"));
   ASSERT_NE(memo, nullptr);
-  EXPECT_EQ(memo->toPlainText().toStdString(), "a\nb\n");
+  EXPECT_EQ(memo->text().toStdString(), "a\r\nb\r\n");
 
   fake.boxes.answers = {false};
   edit->findChild<QAction*>(QStringLiteral("Exit1"))->trigger();

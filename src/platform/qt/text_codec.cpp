@@ -29,43 +29,61 @@ int ToAnsi(char16_t ch) {
   return -1;
 }
 
+// The code point of the UTF-8 sequence at i, moving i behind it; -1 for an invalid sequence
+// (overlong, a surrogate, beyond U+10FFFF or cut short).
+std::int32_t NextCodePoint(std::string_view bytes, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(bytes[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  int extra;
+  std::uint32_t cp;
+  if (c >= 0xC2 && c <= 0xDF) {
+    extra = 1;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    extra = 2;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    extra = 3;
+    cp = c & 0x07;
+  } else {
+    return -1;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const std::size_t at = i + static_cast<std::size_t>(k);
+    if (at >= bytes.size()) return -1;
+    const auto cc = static_cast<unsigned char>(bytes[at]);
+    if ((cc & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return -1;
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return static_cast<std::int32_t>(cp);
+}
+
+void AppendUtf8(char16_t ch, std::string& out) {
+  if (ch < 0x80) {
+    out.push_back(static_cast<char>(ch));
+  } else if (ch < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+  }
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  const std::size_t n = bytes.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int extra;
-    std::uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    for (int k = 1; k <= extra; ++k) {
-      const std::size_t at = i + static_cast<std::size_t>(k);
-      if (at >= n) return false;
-      const auto cc = static_cast<unsigned char>(bytes[at]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += static_cast<std::size_t>(extra) + 1;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (NextCodePoint(bytes, i) < 0) return false;
   }
   return true;
 }
@@ -88,23 +106,32 @@ QString DecodeBytes(std::string_view bytes, ByteEncoding encoding) {
   return text;
 }
 
-std::string EncodeText(const QString& text, ByteEncoding preferred) {
-  if (preferred == ByteEncoding::Windows1252) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    bool fits = true;
-    for (QChar ch : text) {
-      const int b = ToAnsi(ch.unicode());
-      if (b < 0) {
-        fits = false;
-        break;
-      }
-      bytes.push_back(static_cast<char>(b));
-    }
-    if (fits) return bytes;
+std::string ToUtf8(std::string_view bytes, ByteEncoding encoding) {
+  if (encoding == ByteEncoding::Utf8) return std::string(bytes);
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (char b : bytes) AppendUtf8(FromAnsi(static_cast<unsigned char>(b)), utf8);
+  return utf8;
+}
+
+std::optional<std::string> FromUtf8(std::string_view utf8, ByteEncoding encoding) {
+  if (encoding == ByteEncoding::Utf8) return std::string(utf8);
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::int32_t cp = NextCodePoint(utf8, i);
+    const int b = cp < 0 || cp > 0xFFFF ? -1 : ToAnsi(static_cast<char16_t>(cp));
+    if (b < 0) return std::nullopt;
+    bytes.push_back(static_cast<char>(b));
   }
+  return bytes;
+}
+
+std::string EncodeText(const QString& text, ByteEncoding preferred) {
   const QByteArray utf8 = text.toUtf8();
-  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  const std::string_view view(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  if (std::optional<std::string> bytes = FromUtf8(view, preferred)) return *std::move(bytes);
+  return std::string(view);
 }
 
 ShownText::ShownText(std::string bytes)

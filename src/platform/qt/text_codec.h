@@ -4,6 +4,7 @@
 // number). Encoding a text that the user did not change gives back the original bytes.
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ ByteEncoding DetectEncoding(std::string_view bytes);
 
 QString DecodeBytes(std::string_view bytes);
 QString DecodeBytes(std::string_view bytes, ByteEncoding encoding);
+
+// The bytes as UTF-8 text: unchanged when they are UTF-8, else each Windows-1252 byte as its
+// character.
+std::string ToUtf8(std::string_view bytes, ByteEncoding encoding);
+
+// UTF-8 text as bytes of the encoding; nullopt when a character has no byte there.
+std::optional<std::string> FromUtf8(std::string_view utf8, ByteEncoding encoding);
 
 // Encodes as Windows-1252 when preferred and every character fits, else as UTF-8.
 std::string EncodeText(const QString& text, ByteEncoding preferred);
