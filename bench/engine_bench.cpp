@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/line_ends.h"
 #include "engine/line_scan.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
@@ -125,13 +126,20 @@ void BM_ReadTaglines(benchmark::State& state) {
   state.SetLabel("listed: " + std::to_string(listed));
 }
 
-// The scan alone, on bytes already in memory: the ceiling for counting.
+// The scan alone, on bytes already in memory: the ceiling for counting. Lines end as the
+// mode reads them (CR LF, or LF alone for LineEnds::kLf).
+template <LineEnds kEnds>
 void BM_ScanInMemory(benchmark::State& state) {
+  const std::string_view lineEnd = LineBreak(kEnds);
   std::string text;
-  for (int i = 0; text.size() < (1u << 20); ++i) text += std::string(78, 'a' + i % 26) + "\r\n";
+  for (int i = 0; text.size() < (1u << 20); ++i) {
+    text += std::string(80 - lineEnd.size(), static_cast<char>('a' + i % 26));
+    text += lineEnd;
+  }
   for (auto _ : state) {
     LineScanState scan;
-    benchmark::DoNotOptimize(ScanNonEmptyLineEnds(text.data(), text.size(), UINT64_MAX, scan));
+    benchmark::DoNotOptimize(
+        ScanNonEmptyLineEnds(text.data(), text.size(), UINT64_MAX, scan, kEnds));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -146,7 +154,8 @@ BENCHMARK(BM_CheckNumberOfTags)
     ->UseRealTime();
 BENCHMARK(BM_PickTagline)->Arg(k10MB)->Arg(k1GB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadTaglines)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ScanInMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ScanInMemory, LineEnds::kCrLf)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ScanInMemory, LineEnds::kLf)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quillop

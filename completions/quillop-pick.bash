@@ -35,7 +35,7 @@ _quillop_pick() {
 
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '--settings --tagfile --source --destination --tagline
-      --count --list --null --help --version' -- "$cur")
+      --count --list --null --unix --help --version' -- "$cur")
   fi
   return 0
 }

@@ -1,6 +1,7 @@
 // The line reader against the line rules applied plainly to the whole text. The first bytes
 // of the input choose the buffer size, k, the index spacing, the collection cap, the start
-// state of the scan and a short sequence of reader calls; the rest is the file's content.
+// state of the scan, the line ends (CR and CR LF, or a lone LF too) and a short sequence of
+// reader calls; the rest is the file's content.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -62,25 +63,31 @@ class MemoryFile {
 };
 
 // The text read by the rules, one byte at a time: a CR ends a line and takes an LF right
-// behind it along; Ctrl-Z ends the text; the end of the text ends a last line only when it
-// has characters.
+// behind it along; with LineEnds::kLf any other LF ends a line too; Ctrl-Z ends the text; the
+// end of the text ends a last line only when it has characters.
 struct PlainLine {
   std::string text;
-  std::uint64_t crAt;  // where its CR stands; kOpen for a last line without one
+  std::uint64_t endAt;  // where its CR or LF stands; kOpen for a last line without one
 };
 constexpr std::uint64_t kOpen = UINT64_MAX;
 
 struct PlainText {
+  LineEnds ends;
   std::string_view bytes;  // up to the first Ctrl-Z
   std::vector<PlainLine> lines;
   std::vector<std::string> taglines;
   std::vector<std::uint64_t> taglinesAmongFirst;  // [i]: non-empty lines among lines[0, i)
 
-  explicit PlainText(std::string_view all) : bytes(all.substr(0, all.find(kCtrlZ))) {
+  PlainText(std::string_view all, LineEnds lineEnds)
+      : ends(lineEnds), bytes(all.substr(0, all.find(kCtrlZ))) {
     std::string current;
     bool open = false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == kCr) {
+      if (bytes[i] == kLf && ends == LineEnds::kLf) {
+        lines.push_back({current, i});
+        current.clear();
+        open = false;
+      } else if (bytes[i] == kCr) {
         lines.push_back({current, i});
         current.clear();
         open = false;
@@ -103,17 +110,19 @@ struct PlainText {
     return taglines[k - 1];
   }
 
-  // Lines whose CR lies before offset.
+  // Lines whose CR or LF lies before offset.
   std::size_t LinesEndedBefore(std::uint64_t offset) const {
     const auto it = std::partition_point(lines.begin(), lines.end(),
-                                         [offset](const PlainLine& l) { return l.crAt < offset; });
+                                         [offset](const PlainLine& l) { return l.endAt < offset; });
     return static_cast<std::size_t>(it - lines.begin());
   }
 
   // The state a reader coming from the start has at offset.
   LineScanState StateAt(std::uint64_t offset) const {
     const bool afterCr = offset >= 1 && bytes[offset - 1] == kCr;
-    const bool afterLineEndLf = offset >= 2 && bytes[offset - 1] == kLf && bytes[offset - 2] == kCr;
+    const bool afterLineEndLf =
+        offset >= 1 && bytes[offset - 1] == kLf &&
+        (ends == LineEnds::kLf || (offset >= 2 && bytes[offset - 2] == kCr));
     return LineScanState{afterCr, offset == 0 || afterCr || afterLineEndLf};
   }
 };
@@ -149,6 +158,7 @@ struct Choices {
   std::uint64_t spacing;
   std::size_t cap;
   LineScanState scanState;
+  LineEnds ends;
   std::array<std::uint8_t, kCalls> calls;
 
   Choices(const std::uint8_t* data, std::size_t size) {
@@ -166,6 +176,7 @@ struct Choices {
     // A CR just read also means a line starts next.
     scanState.previousCr = (byte(4) & 1) != 0;
     scanState.atLineStart = (byte(4) & 3) != 0;
+    ends = (byte(4) & 4) != 0 ? LineEnds::kLf : LineEnds::kCrLf;
     for (std::size_t i = 0; i < kCalls; ++i) calls[i] = byte(5 + i);
   }
 };
@@ -184,7 +195,7 @@ void CheckPosition(const PlainText& text, const LinePosition& position,
 
 void CheckWholeReading(const MemoryFile& file, const Choices& choices, const PlainText& text) {
   InputFile input = file.Open();
-  LineReader reader(input, choices.bufferSize);
+  LineReader reader(input, choices.bufferSize, choices.ends);
   std::string line;
   for (const PlainLine& expected : text.lines) {
     Check(reader.ReadLine(line), "ReadLine ends too early");
@@ -196,14 +207,14 @@ void CheckWholeReading(const MemoryFile& file, const Choices& choices, const Pla
 
 void CheckCount(const MemoryFile& file, const Choices& choices, const PlainText& text) {
   InputFile input = file.Open();
-  LineReader reader(input, choices.bufferSize);
+  LineReader reader(input, choices.bufferSize, choices.ends);
   Check(CountTaglines(reader) == static_cast<std::int64_t>(text.taglines.size()),
         "CountTaglines differs from the plain count");
 }
 
 void CheckCollect(const MemoryFile& file, const Choices& choices, const PlainText& text) {
   InputFile input = file.Open();
-  LineReader reader(input, choices.bufferSize);
+  LineReader reader(input, choices.bufferSize, choices.ends);
   std::vector<std::string> entries;
   CollectTaglines(reader, choices.cap, entries);
   const std::size_t kept = std::min(choices.cap, text.taglines.size());
@@ -225,7 +236,7 @@ std::vector<std::uint64_t> WantedKs(const Choices& choices, const PlainText& tex
 void CheckTaglines(const MemoryFile& file, const Choices& choices, const PlainText& text) {
   for (const std::uint64_t k : WantedKs(choices, text)) {
     InputFile input = file.Open();
-    LineReader reader(input, choices.bufferSize);
+    LineReader reader(input, choices.bufferSize, choices.ends);
     Check(ReadTagline(reader, k) == text.Tagline(k), "ReadTagline finds another tagline");
   }
 }
@@ -234,7 +245,7 @@ void CheckIndex(const MemoryFile& file, const Choices& choices, const PlainText&
   TaglineIndex index;
   {
     InputFile input = file.Open();
-    LineReader reader(input, choices.bufferSize);
+    LineReader reader(input, choices.bufferSize, choices.ends);
     index = IndexTaglines(reader, input.Identity(), choices.spacing);
   }
   Check(index.count == static_cast<std::int64_t>(text.taglines.size()),
@@ -247,7 +258,7 @@ void CheckIndex(const MemoryFile& file, const Choices& choices, const PlainText&
   }
   for (const std::uint64_t k : WantedKs(choices, text)) {
     InputFile input = file.Open();
-    LineReader reader(input, choices.bufferSize);
+    LineReader reader(input, choices.bufferSize, choices.ends);
     Check(ReadTagline(reader, k, input.Identity(), index) == text.Tagline(k),
           "ReadTagline from the index finds another tagline");
   }
@@ -257,7 +268,7 @@ void CheckIndex(const MemoryFile& file, const Choices& choices, const PlainText&
 // the kind in its low two bits and a count in the rest.
 void CheckCalls(const MemoryFile& file, const Choices& choices, const PlainText& text) {
   InputFile input = file.Open();
-  LineReader reader(input, choices.bufferSize);
+  LineReader reader(input, choices.bufferSize, choices.ends);
   LineModel model{text};
   std::string line;
   std::string expected;
@@ -308,10 +319,10 @@ void CheckScan(std::string_view bytes, const Choices& choices) {
     if (!LineScanKindAvailable(kind)) continue;
     LineScanState fastState = choices.scanState;
     LineScanState slowState = choices.scanState;
-    const LineScanResult fast =
-        ScanNonEmptyLineEndsWith(kind, bytes.data(), bytes.size(), choices.k, fastState);
-    const LineScanResult slow =
-        ScanNonEmptyLineEndsBytewise(bytes.data(), bytes.size(), choices.k, slowState);
+    const LineScanResult fast = ScanNonEmptyLineEndsWith(kind, bytes.data(), bytes.size(),
+                                                         choices.k, fastState, choices.ends);
+    const LineScanResult slow = ScanNonEmptyLineEndsBytewise(bytes.data(), bytes.size(), choices.k,
+                                                             slowState, choices.ends);
     Check(fast.consumed == slow.consumed && fast.found == slow.found,
           "the fast scan stops elsewhere than the bytewise one");
     Check(fastState.previousCr == slowState.previousCr &&
@@ -330,7 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t skip = std::min(size, Choices::kSize);
   const std::string_view bytes(reinterpret_cast<const char*>(data) + skip, size - skip);
   file.Hold(bytes);
-  const PlainText text(bytes);
+  const PlainText text(bytes, choices.ends);
 
   CheckWholeReading(file, choices, text);
   CheckCount(file, choices, text);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/command_report.h"
+#include "engine/line_end_check.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
 #include "settings/profile_file.h"
@@ -32,6 +33,27 @@ bool NamesDefined(const ProgramSettings& settings, PickMode mode) {
   return mode == PickMode::kGiven ? writing : writing && !settings.Tagfile.empty();
 }
 
+// Without --unix a file whose lines end with LF alone reads as one line. That is the rule,
+// but not what whoever wrote the file on this platform expects: say so, and do as told.
+void WarnIfLfOnly(const std::string& name, OutputFile& err) {
+  if (!HasOnlyLfLineEnds(name)) return;
+  err.Write("quillop-pick: " + name +
+            ": lines end with LF alone and read as one line; --unix ends lines at LF\n");
+  err.Flush();
+}
+
+void WarnOfLfOnlyFiles(const PickOptions& options, const ProgramSettings& settings,
+                       OutputFile& err) {
+  if (options.lineEnds == LineEnds::kLf) return;
+  const bool readsTaglines = options.mode != PickMode::kGiven;
+  const bool readsTemplate = options.mode == PickMode::kRandom || options.mode == PickMode::kGiven;
+  if (readsTaglines) WarnIfLfOnly(settings.Tagfile, err);
+  // A template that is the tagline file is named once.
+  if (readsTemplate && !(readsTaglines && settings.Source == settings.Tagfile)) {
+    WarnIfLfOnly(settings.Source, err);
+  }
+}
+
 int Failed(OutputFile& err, const std::string& message) {
   err.Write(message);
   err.Write("\n");
@@ -39,19 +61,20 @@ int Failed(OutputFile& err, const std::string& message) {
   return kExitFailed;
 }
 
-int Count(const ProgramSettings& settings, OutputFile& out, OutputFile& err) {
-  const std::optional<std::int64_t> count = CountTaglinesIn(settings.Tagfile);
+int Count(const ProgramSettings& settings, LineEnds ends, OutputFile& out, OutputFile& err) {
+  const std::optional<std::int64_t> count = CountTaglinesIn(settings.Tagfile, ends);
   if (!count) return Failed(err, kTaglinesNotOpened);
   out.Write(std::to_string(*count) + "\n");
   return kExitDone;
 }
 
-int List(const ProgramSettings& settings, bool nullSeparated, OutputFile& out, OutputFile& err) {
-  const TaglineList list = ReadTaglineList(settings.Tagfile, kTaglineListCap);
+int List(const ProgramSettings& settings, const PickOptions& options, OutputFile& out,
+         OutputFile& err) {
+  const TaglineList list = ReadTaglineList(settings.Tagfile, kTaglineListCap, options.lineEnds);
   if (!list.opened) return Failed(err, kTaglinesNotOpened);
   // A read error prints no list at all, only the error.
   if (list.error) throw *list.error;
-  const std::string_view separator = nullSeparated ? std::string_view("\0", 1) : "\n";
+  const std::string_view separator = options.nullSeparated ? std::string_view("\0", 1) : "\n";
   for (const std::string& entry : list.entries) {
     out.Write(entry);
     out.Write(separator);
@@ -61,7 +84,8 @@ int List(const ProgramSettings& settings, bool nullSeparated, OutputFile& out, O
 
 int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile& out,
          OutputFile& err) {
-  const TaglineFiles files{settings.Tagfile, settings.Source, settings.Destination};
+  const TaglineFiles files{settings.Tagfile, settings.Source, settings.Destination,
+                           options.lineEnds};
   const SystemClock clock;
   const TaglineEngine engine(clock);
   CommandReport report;
@@ -94,13 +118,14 @@ int RunPick(const PickOptions& options, OutputFile& out, OutputFile& err) {
   try {
     ProgramSettings settings = ResolveNames(options);
     if (!NamesDefined(settings, options.mode)) return Failed(err, kFilesNotDefined);
+    WarnOfLfOnlyFiles(options, settings, err);
     int status = kExitDone;
     switch (options.mode) {
       case PickMode::kCount:
-        status = Count(settings, out, err);
+        status = Count(settings, options.lineEnds, out, err);
         break;
       case PickMode::kList:
-        status = List(settings, options.nullSeparated, out, err);
+        status = List(settings, options, out, err);
         break;
       case PickMode::kRandom:
       case PickMode::kGiven:

@@ -20,8 +20,14 @@ const char* const kPickHelp =
     "      --count             print how many taglines the tagline file holds\n"
     "      --list              print the taglines, one a line (at most 32000)\n"
     "      --null              with --list, end each tagline with NUL, not newline\n"
+    "      --unix              a lone LF ends a line too in the tagline file and the\n"
+    "                          template, and each line written ends with LF instead\n"
+    "                          of CR LF\n"
     "  -h, --help              display this help and exit\n"
     "  -V, --version           output version information and exit\n"
+    "\n"
+    "Without --unix a line ends at CR or CR LF and a lone LF is part of its line, so\n"
+    "a file whose lines end with LF alone reads as one line; a warning says so.\n"
     "\n"
     "Names given as options win over those of --settings. With none of --settings,\n"
     "--tagfile, --source and --destination, the names come from quillop.ini beside\n"
@@ -43,6 +49,7 @@ enum OptionId {
   kCount,
   kList,
   kNull,
+  kUnix,
   kHelp,
   kVersion
 };
@@ -56,6 +63,7 @@ const option kLongOptions[] = {
     {"count", no_argument, nullptr, kCount},
     {"list", no_argument, nullptr, kList},
     {"null", no_argument, nullptr, kNull},
+    {"unix", no_argument, nullptr, kUnix},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -101,6 +109,9 @@ ParsedOptions ParsePickOptions(int argc, char** argv) {
         break;
       case kNull:
         options.nullSeparated = true;
+        break;
+      case kUnix:
+        options.lineEnds = LineEnds::kLf;
         break;
       case 'h':
       case kHelp:

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/line_ends.h"
+
 namespace quillop::cli {
 
 enum class PickMode { kRandom, kGiven, kCount, kList };
@@ -16,6 +18,7 @@ struct PickOptions {
   std::optional<std::string> destination;  // "-" is standard output
   std::string tagline;                     // with PickMode::kGiven
   bool nullSeparated = false;              // with PickMode::kList
+  LineEnds lineEnds = LineEnds::kCrLf;     // kLf with --unix
   bool help = false;
   bool version = false;
 };

@@ -13,8 +13,17 @@ constexpr char kCtrlZ = '\x1a';
 
 }  // namespace
 
-LineReader::LineReader(InputFile& file, std::size_t bufferSize)
-    : file_(file), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+LineReader::LineReader(InputFile& file, std::size_t bufferSize, LineEnds ends)
+    : file_(file), ends_(ends), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+
+const char* LineReader::FindLineEnd(const char* from, std::size_t n) const {
+  if (ends_ == LineEnds::kCrLf) return static_cast<const char*>(std::memchr(from, kCr, n));
+  // One pass for both bytes: two memchr calls would rescan the rest of the buffer for the
+  // byte a file does not use at every line.
+  const char* const end = from + n;
+  const char* const found = std::find_if(from, end, [](char c) { return c == kCr || c == kLf; });
+  return found == end ? nullptr : found;
+}
 
 bool LineReader::Fill() {
   while (begin_ == end_) {
@@ -48,17 +57,17 @@ bool LineReader::ReadLine(std::string& line) {
     }
     const char* from = buffer_.data() + begin_;
     const auto available = end_ - begin_;
-    const auto* cr = static_cast<const char*>(std::memchr(from, kCr, available));
-    if (cr == nullptr) {
+    const char* lineEnd = FindLineEnd(from, available);
+    if (lineEnd == nullptr) {
       line.append(from, available);
       begin_ = end_;
       started = true;
       state_.atLineStart = false;
       continue;
     }
-    line.append(from, static_cast<std::size_t>(cr - from));
-    begin_ += static_cast<std::size_t>(cr - from) + 1;
-    state_.previousCr = true;
+    line.append(from, static_cast<std::size_t>(lineEnd - from));
+    begin_ += static_cast<std::size_t>(lineEnd - from) + 1;
+    state_.previousCr = *lineEnd == kCr;
     state_.atLineStart = true;
     return true;
   }
@@ -86,8 +95,8 @@ std::uint64_t LineReader::SkipNonEmptyLines(
       break;
     }
     if (fresh && atEachRead) atEachRead(LinePosition{bufferOffset_ + begin_, skipped, state_});
-    const LineScanResult scan =
-        ScanNonEmptyLineEnds(buffer_.data() + begin_, end_ - begin_, count - skipped, state_);
+    const LineScanResult scan = ScanNonEmptyLineEnds(buffer_.data() + begin_, end_ - begin_,
+                                                     count - skipped, state_, ends_);
     begin_ += scan.consumed;
     skipped += scan.found;
   }
@@ -107,7 +116,7 @@ void LineReader::SkipEmptyLines() {
     const char c = buffer_[begin_];
     if (c == kCr) {
       state_.previousCr = true;
-    } else if (c == kLf && state_.previousCr) {
+    } else if (c == kLf && (state_.previousCr || ends_ == LineEnds::kLf)) {
       state_.previousCr = false;
     } else {
       return;

@@ -1,8 +1,9 @@
 #pragma once
 // Reads a text file line by line: a CR ends a line and an LF right behind it belongs to that
-// line end; any other LF is an ordinary character; Ctrl-Z ends the file; a line end at the
-// very end begins no further line. Streams through a fixed buffer, so memory stays the size
-// of the buffer plus the longest line handed out.
+// line end; any other LF is an ordinary character, or with LineEnds::kLf a line end of its
+// own; Ctrl-Z ends the file; a line end at the very end begins no further line. Streams
+// through a fixed buffer, so memory stays the size of the buffer plus the longest line handed
+// out.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/line_ends.h"
 #include "engine/line_scan.h"
 #include "files/input_file.h"
 
@@ -26,7 +28,11 @@ class LineReader {
  public:
   static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
 
-  explicit LineReader(InputFile& file, std::size_t bufferSize = kDefaultBufferSize);
+  explicit LineReader(InputFile& file, std::size_t bufferSize = kDefaultBufferSize,
+                      LineEnds ends = LineEnds::kCrLf);
+  LineReader(InputFile& file, LineEnds ends) : LineReader(file, kDefaultBufferSize, ends) {}
+
+  LineEnds Ends() const { return ends_; }
 
   // The next line into `line` (empty lines too); false at the end of the file.
   bool ReadLine(std::string& line);
@@ -48,8 +54,11 @@ class LineReader {
 
  private:
   bool Fill();  // false at the end of the file
+  // Where the first line end byte (a CR, or with kLf also an LF) stands in n bytes at from.
+  const char* FindLineEnd(const char* from, std::size_t n) const;
 
   InputFile& file_;
+  LineEnds ends_;
   std::vector<char> buffer_;
   std::uint64_t bufferOffset_ = 0;  // where in the file buffer_[0] stands
   std::size_t begin_ = 0;

@@ -22,8 +22,8 @@ std::uint32_t DrawBound(std::int64_t count) {
       std::min<std::int64_t>(count, std::numeric_limits<std::uint32_t>::max()));
 }
 
-void ForEachLine(InputFile& file, const std::function<void(std::string&)>& each) {
-  LineReader reader(file);
+void ForEachLine(InputFile& file, LineEnds ends, const std::function<void(std::string&)>& each) {
+  LineReader reader(file, ends);
   std::string line;
   while (reader.ReadLine(line)) each(line);
 }
@@ -41,23 +41,24 @@ bool IsTagfile(const std::string& tagfile, const OutputFile& destination) {
   return file && file->Identity().SameFileAs(destination.Identity());
 }
 
-void ExpandTemplate(InputFile& source, const std::string& tagline, OutputFile& destination,
-                    PickReport& report) {
+void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline,
+                    OutputFile& destination, PickReport& report) {
   report.TemplateStarted();
   const auto write = [&destination](std::string_view piece) { destination.Write(piece); };
-  ForEachLine(source, [&](std::string& line) {
+  ForEachLine(source, ends, [&](std::string& line) {
     report.TemplateLine(line);
     ApplyTagPass(line, tagline);
-    LinePass(line, write);
-    destination.Write("\r\n");
+    LinePass(line, write, ends);
+    destination.Write(LineBreak(ends));
   });
 }
 
 // The random tagline, or nothing when the pick ends before writing (outcome tells why).
-std::optional<std::string> ChooseRandomTagline(const std::string& tagfile, const Clock& clock,
+std::optional<std::string> ChooseRandomTagline(const TaglineFiles& files, const Clock& clock,
                                                PickReport& report, PickOutcome& outcome) {
   outcome = PickOutcome::kFailed;
-  const std::optional<TaglineIndex> index = IndexTaglinesIn(tagfile);
+  const std::string& tagfile = files.tagfile;
+  const std::optional<TaglineIndex> index = IndexTaglinesIn(tagfile, files.lineEnds);
   if (!index) {
     report.Failed(kTaglinesNotOpened);
     return std::nullopt;
@@ -89,8 +90,7 @@ std::optional<std::string> ChooseRandomTagline(const std::string& tagfile, const
 PickOutcome TaglineEngine::PickTagline(const TaglineFiles& files, PickReport& report,
                                        OutputFile* stream) const {
   PickOutcome outcome;
-  const std::optional<std::string> tagline =
-      ChooseRandomTagline(files.tagfile, clock_, report, outcome);
+  const std::optional<std::string> tagline = ChooseRandomTagline(files, clock_, report, outcome);
   if (outcome != PickOutcome::kWritten) return outcome;
   return WriteDestination(files, *tagline, report, stream) ? PickOutcome::kWritten
                                                            : PickOutcome::kFailed;
@@ -125,7 +125,7 @@ bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::strin
     DestinationWriter writer(
         destination, stream ? DestinationWriter::Kind::kStream : DestinationWriter::Kind::kFile);
     try {
-      ExpandTemplate(*source, tagline, writer.Out(), report);
+      ExpandTemplate(*source, files.lineEnds, tagline, writer.Out(), report);
     } catch (const IoError&) {
       writer.KeepWhatWasWritten();
       throw;
@@ -140,7 +140,7 @@ bool ReadTemplateLines(const std::string& source,
                        const std::function<void(const std::string&)>& line) {
   auto file = InputFile::Open(source);
   if (!file) return false;
-  ForEachLine(*file, line);
+  ForEachLine(*file, LineEnds::kCrLf, line);
   return true;
 }
 

@@ -54,6 +54,7 @@ std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k) {
 TaglineIndex IndexTaglines(LineReader& reader, const FileIdentity& file, std::uint64_t spacing) {
   TaglineIndex index;
   index.file = file;
+  index.ends = reader.Ends();
   if (!file.regular) {
     index.count = CountTaglines(reader);
     return index;
@@ -70,25 +71,26 @@ TaglineIndex IndexTaglines(LineReader& reader, const FileIdentity& file, std::ui
 
 std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k,
                                        const FileIdentity& file, const TaglineIndex& index) {
-  const LinePosition* start = file.UnchangedFrom(index.file) ? StartFor(index, k) : nullptr;
+  const bool sameText = file.UnchangedFrom(index.file) && reader.Ends() == index.ends;
+  const LinePosition* start = sameText ? StartFor(index, k) : nullptr;
   if (start == nullptr) return ReadTagline(reader, k);
   reader.Resume(*start);
   return ReadTaglineAfter(reader, k, start->nonEmptyBefore);
 }
 
-std::optional<std::int64_t> CountTaglinesIn(const std::string& path) {
+std::optional<std::int64_t> CountTaglinesIn(const std::string& path, LineEnds ends) {
   auto file = InputFile::Open(path);
   if (!file) return std::nullopt;
-  LineReader reader(*file);
+  LineReader reader(*file, ends);
   return CountTaglines(reader);
 }
 
-TaglineList ReadTaglineList(const std::string& path, std::size_t cap) {
+TaglineList ReadTaglineList(const std::string& path, std::size_t cap, LineEnds ends) {
   TaglineList list;
   auto file = InputFile::Open(path);
   if (!file) return list;
   list.opened = true;
-  LineReader reader(*file);
+  LineReader reader(*file, ends);
   try {
     CollectTaglines(reader, cap, list.entries);
   } catch (const IoError& error) {
@@ -97,17 +99,17 @@ TaglineList ReadTaglineList(const std::string& path, std::size_t cap) {
   return list;
 }
 
-std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path) {
+std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path, LineEnds ends) {
   auto file = InputFile::Open(path);
   if (!file) return std::nullopt;
-  LineReader reader(*file);
+  LineReader reader(*file, ends);
   return IndexTaglines(reader, file->Identity());
 }
 
 TaglineLookup ReadTaglineIn(const std::string& path, std::uint64_t k, const TaglineIndex& index) {
   auto file = InputFile::Open(path);
   if (!file) return TaglineLookup{};
-  LineReader reader(*file);
+  LineReader reader(*file, index.ends);
   return TaglineLookup{true, ReadTagline(reader, k, file->Identity(), index)};
 }
 

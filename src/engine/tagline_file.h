@@ -32,6 +32,7 @@ struct TaglineIndex {
 
   std::int64_t count = 0;
   FileIdentity file;
+  LineEnds ends = LineEnds::kCrLf;  // the line ends the positions were found with
   std::vector<LinePosition> positions;
 };
 
@@ -40,13 +41,15 @@ TaglineIndex IndexTaglines(LineReader& reader, const FileIdentity& file,
                            std::uint64_t spacing = TaglineIndex::kDefaultSpacing);
 
 // The k-th tagline, read from the start or, where file is unchanged since the index was
-// made, from the best position noted in it.
+// made and the reader takes the same line ends, from the best position noted in it.
 std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k,
                                        const FileIdentity& file, const TaglineIndex& index);
 
 // The taglines in the file at path; nothing when it cannot be opened. Throws IoError.
-std::optional<std::int64_t> CountTaglinesIn(const std::string& path);
-std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path);
+std::optional<std::int64_t> CountTaglinesIn(const std::string& path,
+                                            LineEnds ends = LineEnds::kCrLf);
+std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path,
+                                            LineEnds ends = LineEnds::kCrLf);
 
 // The first cap taglines of the file at path, for a list to choose from.
 struct TaglineList {
@@ -56,12 +59,14 @@ struct TaglineList {
   // list shows before the error is reported.
   std::optional<IoError> error;
 };
-TaglineList ReadTaglineList(const std::string& path, std::size_t cap);
+TaglineList ReadTaglineList(const std::string& path, std::size_t cap,
+                            LineEnds ends = LineEnds::kCrLf);
 
 struct TaglineLookup {
   bool opened = false;
   std::optional<std::string> tagline;  // empty when the file holds fewer than k
 };
+// Read with the line ends the index was made with.
 TaglineLookup ReadTaglineIn(const std::string& path, std::uint64_t k, const TaglineIndex& index);
 
 }  // namespace quillop

@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "engine/line_ends.h"
+
 namespace quillop {
 
 struct TaglineFiles {
   std::string tagfile;
   std::string source;       // the template
   std::string destination;  // written from the template
+  // How the tagline file and the template are read and the destination's lines are ended.
+  LineEnds lineEnds = LineEnds::kCrLf;
 };
 
 }  // namespace quillop

@@ -43,14 +43,15 @@ void ApplyTagPass(std::string& line, std::string_view tagline) {
   }
 }
 
-void LinePass(std::string_view line, const std::function<void(std::string_view)>& write) {
+void LinePass(std::string_view line, const std::function<void(std::string_view)>& write,
+              LineEnds ends) {
   std::size_t from = 0;
   for (;;) {
     const std::size_t p = FindPercent(line, from, line.size());
     if (p == std::string_view::npos) break;
     if (MarkerAt(line, p, kLineMarker)) {
       write(line.substr(from, p - from));
-      write("\r\n");
+      write(LineBreak(ends));
       from = p + kLineMarker.size();
     } else {
       // The '%' goes out with the next piece.

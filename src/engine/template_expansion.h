@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/line_ends.h"
+
 namespace quillop {
 
 inline constexpr std::string_view kTagMarker = "%TAG%";
@@ -24,9 +26,11 @@ bool MarkerAt(std::string_view text, std::size_t pos, std::string_view marker);
 // start, inside the inserted tagline.
 void ApplyTagPass(std::string& line, std::string_view tagline);
 
-// Hands the line to write piece by piece, with CR LF in place of each "%LINE%"; no line end
-// is added. Pieces point into the line, so a long line is never copied.
-void LinePass(std::string_view line, const std::function<void(std::string_view)>& write);
+// Hands the line to write piece by piece, with the line break of ends (CR LF unless told) in
+// place of each "%LINE%"; no line end is added. Pieces point into the line, so a long line is
+// never copied.
+void LinePass(std::string_view line, const std::function<void(std::string_view)>& write,
+              LineEnds ends = LineEnds::kCrLf);
 
 // The line pass into a string.
 void AppendLinePass(std::string_view line, std::string& out);

@@ -196,6 +196,166 @@ TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {
   }
 }
 
+// --unix: a lone LF ends the lines of the tagline file and the template too, and every line
+// written ends with LF. Each tagline file of a pick holds one tagline, so its choice is known.
+TEST_F(PickCliTest, UnixReadsLfAsLineEndAndWritesLf) {
+  const struct {
+    const char* name;
+    std::string taglines;
+    std::string source;
+    Args args;
+    std::string out;
+    const char* written;  // what d.txt holds afterwards; nullptr: it does not exist
+  } cases[] = {
+      {"count, LF", "a\nb\n\nc", kSource, {"--count"}, "3\n", nullptr},
+      {"count, CR LF", "a\r\nb\r\n\r\nc\r\n", kSource, {"--count"}, "3\n", nullptr},
+      {"count, CR", "a\rb\r\rc", kSource, {"--count"}, "3\n", nullptr},
+      {"count, mixed", "a\r\nb\nc\rd\n\r\n", kSource, {"--count"}, "4\n", nullptr},
+      {"count, Ctrl-Z",
+       "a\nb\x1a"
+       "\nc\n",
+       kSource,
+       {"--count"},
+       "2\n",
+       nullptr},
+      {"list, LF", "a\nb c\n\nd", kSource, {"--list"}, "a\nb c\nd\n", nullptr},
+      {"list, mixed", "a\r\nb\nc\rd", kSource, {"--list"}, "a\nb\nc\nd\n", nullptr},
+      {"list, NUL separated",
+       "a\nb\n",
+       kSource,
+       {"--list", "--null"},
+       std::string("a\0b\0", 4),
+       nullptr},
+      {"pick, LF files",
+       "\nonly %LINE%two\n\n",
+       "-- \n%TAG%\n",
+       {"--destination", "-"},
+       "-- \nonly \ntwo\n",
+       nullptr},
+      {"pick, CR LF files", "only\r\n", kSource, {"--destination", "-"}, "-- \nonly\n", nullptr},
+      {"pick, CR files", "only\r", "-- \r%TAG%\r", {"--destination", "-"}, "-- \nonly\n", nullptr},
+      {"pick, mixed template",
+       "only\n",
+       "a\r\nb\nc\r%TAG%",
+       {"--destination", "-"},
+       "a\nb\nc\nonly\n",
+       nullptr},
+      {"pick, template ends at Ctrl-Z",
+       "only\n",
+       "%TAG%\n\x1a"
+       "after\n",
+       {"--destination", "-"},
+       "only\n",
+       nullptr},
+      {"pick into a file",
+       "only one\n",
+       "-- \n%TAG%\n",
+       {"--destination", "d.txt"},
+       "only one\n",
+       "-- \nonly one\n"},
+      {"given tagline",
+       "",
+       "-- \r\n%TAG%\r\n",
+       {"--tagline", "x%LINE%y", "--destination", "-"},
+       "-- \nx\ny\n",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.File("d.txt"));
+    WriteBytes(dir.File("t.txt"), c.taglines);
+    WriteBytes(dir.File("s.txt"), c.source);
+    Args args{"--unix", "--tagfile", "t.txt", "--source", "s.txt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto result = Run(args);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    if (c.written == nullptr) {
+      EXPECT_FALSE(Exists("d.txt"));
+    } else {
+      EXPECT_EQ(ReadBytes(dir.File("d.txt")), c.written);
+    }
+  }
+}
+
+// Without --unix a file read whose lines end with LF alone is still one line, and one line on
+// standard error names it and suggests --unix; what is printed and the exit status stay.
+TEST_F(PickCliTest, WarnsOfFilesWithLfLineEndsOnly) {
+  WriteBytes(dir.File("lf.txt"), "a\nb\n");
+  WriteBytes(dir.File("lf-template.txt"), "-- \n%TAG%\n");
+  WriteBytes(dir.File("crlf.txt"), "a\r\nb\r\n");
+  WriteBytes(dir.File("cr.txt"), "a\rb\r");
+  WriteBytes(dir.File("no-lf.txt"), "a b");
+  WriteBytes(dir.File("cr-at-end.txt"), "a\nb\r");
+  const struct {
+    const char* name;
+    Args args;
+    std::string out;
+    std::vector<std::string> named;  // the files the warnings name, in order
+    int exitStatus = 0;
+  } cases[] = {
+      {"count", {"--tagfile", "lf.txt", "--count"}, "1\n", {"lf.txt"}},
+      {"list", {"--tagfile", "lf.txt", "--list"}, "a\nb\n\n", {"lf.txt"}},
+      {"pick, tagline file",
+       {"--tagfile", "lf.txt", "--source", "s.txt", "--destination", "-"},
+       "-- \r\na\nb\n\r\n",
+       {"lf.txt"}},
+      {"pick, template",
+       {"--tagfile", "t.txt", "--source", "lf-template.txt", "--destination", "-"},
+       "-- \nonly tagline \r\nsecond line\n\r\n",
+       {"lf-template.txt"}},
+      {"pick, both",
+       {"--tagfile", "lf.txt", "--source", "lf-template.txt", "--destination", "-"},
+       "-- \na\nb\n\n\r\n",
+       {"lf.txt", "lf-template.txt"}},
+      {"pick, one file as both",
+       {"--tagfile", "lf.txt", "--source", "lf.txt", "--destination", "-"},
+       "a\nb\n\r\n",
+       {"lf.txt"}},
+      {"given tagline, template",
+       {"--source", "lf-template.txt", "--destination", "-", "--tagline", "T"},
+       "-- \nT\n\r\n",
+       {"lf-template.txt"}},
+      {"given tagline: the tagline file is not read",
+       {"--tagfile", "lf.txt", "--source", "s.txt", "--destination", "-", "--tagline", "T"},
+       "-- \r\nT\r\n",
+       {}},
+      {"count: the template is not read",
+       {"--tagfile", "t.txt", "--source", "lf-template.txt", "--count"},
+       "1\n",
+       {}},
+      {"CR LF", {"--tagfile", "crlf.txt", "--count"}, "2\n", {}},
+      {"CR", {"--tagfile", "cr.txt", "--count"}, "2\n", {}},
+      {"no LF", {"--tagfile", "no-lf.txt", "--count"}, "1\n", {}},
+      {"a CR at the end", {"--tagfile", "cr-at-end.txt", "--count"}, "1\n", {}},
+      {"with --unix", {"--unix", "--tagfile", "lf.txt", "--count"}, "2\n", {}},
+      {"with --unix, pick",
+       {"--unix", "--tagfile", "t.txt", "--source", "lf-template.txt", "--destination", "-"},
+       "-- \nonly tagline \nsecond line\n",
+       {}},
+      {"missing file", {"--tagfile", "no.txt", "--count"}, "", {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = Run(c.args);
+    EXPECT_EQ(result.exitStatus, c.exitStatus);
+    EXPECT_EQ(result.out, c.out);
+    std::vector<std::string> warnings;
+    for (std::size_t at = 0; at < result.err.size();) {
+      const std::size_t end = result.err.find('\n', at);
+      const std::string line = result.err.substr(at, end - at);
+      at = end == std::string::npos ? result.err.size() : end + 1;
+      if (line.starts_with("ERROR: ")) continue;  // the failure of the missing file
+      EXPECT_NE(line.find("--unix"), std::string::npos) << line;
+      warnings.push_back(line.substr(0, line.find(": ", 14)));
+    }
+    std::vector<std::string> expected;
+    for (const std::string& name : c.named) expected.push_back("quillop-pick: " + name);
+    EXPECT_EQ(warnings, expected) << result.err;
+  }
+}
+
 TEST_F(PickCliTest, ShippedExamplesMakeARealPick) {
   const std::string examples = QUILLOP_EXAMPLES_DIR;
   const auto result = Run({"--tagfile", examples + "/taglines.txt", "--source",
@@ -273,7 +433,8 @@ TEST_F(PickCliTest, HelpListsEveryOptionTheProgramTakes) {
       "      --source=FILE ",   "      --destination=FILE ",
       "      --tagline=TEXT ",  "      --count ",
       "      --list ",          "      --null ",
-      "  -h, --help ",          "  -V, --version ",
+      "      --unix ",          "  -h, --help ",
+      "  -V, --version ",
   };
   for (const char* option : options) {
     EXPECT_NE(help.find(std::string("\n") + option), std::string::npos) << option;

@@ -12,7 +12,7 @@ touch taglines.txt template.txt signature.txt sub/deep.txt
 
 # Each case: the words of the command line (the last one is completed) | the replies, sorted.
 cases=(
-  "quillop-pick --|--count --destination --help --list --null --settings --source --tagfile --tagline --version"
+  "quillop-pick --|--count --destination --help --list --null --settings --source --tagfile --tagline --unix --version"
   "quillop-pick --t|--tagfile --tagline"
   "quillop-pick --de|--destination"
   "quillop-pick --tagfile ta|taglines.txt"
@@ -28,6 +28,8 @@ cases=(
   "quillop-pick --tagline |"
   "quillop-pick --tagline --c|"
   "quillop-pick --count --l|--list"
+  "quillop-pick --u|--unix"
+  "quillop-pick --unix --tagfile ta|taglines.txt"
   "quillop-pick x|"
 )
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/line_ends.h"
 #include "engine/line_reader.h"
 #include "engine/line_scan.h"
 #include "engine/tagline_file.h"
@@ -28,13 +29,17 @@ using testing::WriteBytes;
 constexpr std::size_t kBufferSizes[] = {1, 2, 3, 5, 64, 65, 200, LineReader::kDefaultBufferSize};
 
 // The rules written out plainly, as the reference for the reader and its fast scan.
-std::vector<std::string> ReferenceLines(std::string bytes) {
+std::vector<std::string> ReferenceLines(std::string bytes, LineEnds ends = LineEnds::kCrLf) {
   if (const auto stop = bytes.find('\x1a'); stop != std::string::npos) bytes.resize(stop);
   std::vector<std::string> lines;
   std::string current;
   bool open = false;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
+    if (bytes[i] == '\n' && ends == LineEnds::kLf) {
+      lines.push_back(current);
+      current.clear();
+      open = false;
+    } else if (bytes[i] == '\r') {
       lines.push_back(current);
       current.clear();
       open = false;
@@ -56,26 +61,28 @@ std::vector<std::string> NonEmpty(const std::vector<std::string>& lines) {
   return kept;
 }
 
-std::vector<std::string> ReadAllLines(const std::string& path, std::size_t bufferSize) {
+std::vector<std::string> ReadAllLines(const std::string& path, std::size_t bufferSize,
+                                      LineEnds ends = LineEnds::kCrLf) {
   auto file = InputFile::Open(path);
   EXPECT_TRUE(file.has_value());
-  LineReader reader(*file, bufferSize);
+  LineReader reader(*file, bufferSize, ends);
   std::vector<std::string> lines;
   std::string line;
   while (reader.ReadLine(line)) lines.push_back(line);
   return lines;
 }
 
-std::int64_t CountIn(const std::string& path, std::size_t bufferSize) {
+std::int64_t CountIn(const std::string& path, std::size_t bufferSize,
+                     LineEnds ends = LineEnds::kCrLf) {
   auto file = InputFile::Open(path);
-  LineReader reader(*file, bufferSize);
+  LineReader reader(*file, bufferSize, ends);
   return CountTaglines(reader);
 }
 
 std::optional<std::string> TaglineIn(const std::string& path, std::uint64_t k,
-                                     std::size_t bufferSize) {
+                                     std::size_t bufferSize, LineEnds ends = LineEnds::kCrLf) {
   auto file = InputFile::Open(path);
-  LineReader reader(*file, bufferSize);
+  LineReader reader(*file, bufferSize, ends);
   return ReadTagline(reader, k);
 }
 
@@ -114,27 +121,59 @@ const LinesCase kLinesCases[] = {
      {std::string("a\0b\tc", 5)}},
 };
 
-TEST(LineReaderTest, FollowsTheLineRulesAtEveryBufferSize) {
-  TempDir dir;
-  const std::string path = dir.File("lines.txt");
-  for (const LinesCase& c : kLinesCases) {
-    WriteBytes(path, c.bytes);
-    ASSERT_EQ(ReferenceLines(c.bytes), c.lines) << c.name;  // the reference agrees
-    const std::vector<std::string> taglines = NonEmpty(c.lines);
-    for (const std::size_t bufferSize : kBufferSizes) {
-      SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
-      EXPECT_EQ(ReadAllLines(path, bufferSize), c.lines);
-      EXPECT_EQ(CountIn(path, bufferSize), static_cast<std::int64_t>(taglines.size()));
-      for (std::size_t k = 1; k <= taglines.size() + 1; ++k) {
-        const auto tagline = TaglineIn(path, k, bufferSize);
-        if (k <= taglines.size()) {
-          EXPECT_EQ(tagline, taglines[k - 1]) << "k = " << k;
-        } else {
-          EXPECT_FALSE(tagline.has_value()) << "k = " << k;
-        }
+// Reads the case's bytes with every buffer size: its lines, its count and each tagline.
+void ExpectReadsAsLines(const std::string& path, const LinesCase& c, LineEnds ends) {
+  WriteBytes(path, c.bytes);
+  ASSERT_EQ(ReferenceLines(c.bytes, ends), c.lines) << c.name;  // the reference agrees
+  const std::vector<std::string> taglines = NonEmpty(c.lines);
+  for (const std::size_t bufferSize : kBufferSizes) {
+    SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
+    EXPECT_EQ(ReadAllLines(path, bufferSize, ends), c.lines);
+    EXPECT_EQ(CountIn(path, bufferSize, ends), static_cast<std::int64_t>(taglines.size()));
+    for (std::size_t k = 1; k <= taglines.size() + 1; ++k) {
+      const auto tagline = TaglineIn(path, k, bufferSize, ends);
+      if (k <= taglines.size()) {
+        EXPECT_EQ(tagline, taglines[k - 1]) << "k = " << k;
+      } else {
+        EXPECT_FALSE(tagline.has_value()) << "k = " << k;
       }
     }
   }
+}
+
+TEST(LineReaderTest, FollowsTheLineRulesAtEveryBufferSize) {
+  TempDir dir;
+  const std::string path = dir.File("lines.txt");
+  for (const LinesCase& c : kLinesCases) ExpectReadsAsLines(path, c, LineEnds::kCrLf);
+}
+
+// With LineEnds::kLf a lone LF ends a line as well; CR, CR LF and Ctrl-Z keep their meaning.
+const LinesCase kLfLinesCases[] = {
+    {"LF ends one line", "a\nb\nc", {"a", "b", "c"}},
+    {"CR LF ends one line, not two", "a\r\nb", {"a", "b"}},
+    {"lone CR ends one line", "a\rb", {"a", "b"}},
+    {"mixed line ends", "a\r\nb\nc\rd\r", {"a", "b", "c", "d"}},
+    {"two LFs give an empty line", "a\n\nb", {"a", "", "b"}},
+    {"LF then CR gives an empty line", "a\n\rb", {"a", "", "b"}},
+    {"LF after CR LF gives an empty line", "a\r\n\nb", {"a", "", "b"}},
+    {"CR then CR LF", "a\r\r\nb", {"a", "", "b"}},
+    {"final LF adds no line", "a\n", {"a"}},
+    {"LFs only", "\n\n\n", {"", "", ""}},
+    {"Ctrl-Z ends the file",
+     "a\nb\x1a"
+     "\nc",
+     {"a", "b"}},
+    {"Ctrl-Z first",
+     "\x1a"
+     "a\n",
+     {}},
+    {"blanks are not empty", "  \n\n", {"  ", ""}},
+};
+
+TEST(LineReaderTest, LfEndsLinesTooWhenAskedAtEveryBufferSize) {
+  TempDir dir;
+  const std::string path = dir.File("lines.txt");
+  for (const LinesCase& c : kLfLinesCases) ExpectReadsAsLines(path, c, LineEnds::kLf);
 }
 
 TEST(LineReaderTest, LongLineCrossesManyBuffers) {
@@ -206,6 +245,57 @@ TEST(LineScanTest, ReaderCountsAndSkipsLikePlainReading) {
   }
 }
 
+// The same random mixtures with LineEnds::kLf: the fast scans against the bytewise one, and
+// reading, counting and the second reading from noted positions against plain reading.
+TEST(LineScanTest, LfEndsAgreeWithPlainReading) {
+  TempDir dir;
+  const std::string path = dir.File("random.txt");
+  std::mt19937 random(1966);
+  const auto upTo = [&random](std::uint64_t from, std::uint64_t to) {
+    return std::uniform_int_distribution<std::uint64_t>(from, to)(random);
+  };
+  for (int round = 0; round < 500; ++round) {
+    const std::string text = RandomText(random, upTo(0, 1500));
+    const std::size_t bufferSize = upTo(1, 300);
+    const std::uint64_t spacing = upTo(1, 300);
+    const std::uint64_t wanted = upTo(0, 60);
+    WriteBytes(path, text);
+    const std::vector<std::string> lines = ReferenceLines(text, LineEnds::kLf);
+    const std::vector<std::string> taglines = NonEmpty(lines);
+    SCOPED_TRACE("round " + std::to_string(round) + ", buffer " + std::to_string(bufferSize) +
+                 ", spacing " + std::to_string(spacing));
+    for (const LineScanKind kind : {LineScanKind::kSse2, LineScanKind::kAvx2}) {
+      if (!LineScanKindAvailable(kind)) continue;
+      // A CR just read also means a line starts next.
+      LineScanState fastState{(round & 1) != 0, (round & 3) != 0};
+      LineScanState slowState = fastState;
+      const LineScanResult fast = ScanNonEmptyLineEndsWith(kind, text.data(), text.size(), wanted,
+                                                           fastState, LineEnds::kLf);
+      const LineScanResult slow =
+          ScanNonEmptyLineEndsBytewise(text.data(), text.size(), wanted, slowState, LineEnds::kLf);
+      ASSERT_EQ(fast.consumed, slow.consumed) << "scanner " << static_cast<int>(kind);
+      ASSERT_EQ(fast.found, slow.found) << "scanner " << static_cast<int>(kind);
+      ASSERT_EQ(fastState.previousCr, slowState.previousCr);
+      ASSERT_EQ(fastState.atLineStart, slowState.atLineStart);
+    }
+    ASSERT_EQ(ReadAllLines(path, bufferSize, LineEnds::kLf), lines);
+    auto counted = InputFile::Open(path);
+    LineReader counter(*counted, bufferSize, LineEnds::kLf);
+    const TaglineIndex index = IndexTaglines(counter, counted->Identity(), spacing);
+    ASSERT_EQ(index.count, static_cast<std::int64_t>(taglines.size()));
+    for (std::size_t k = 1; k <= taglines.size() + 1; ++k) {
+      auto file = InputFile::Open(path);
+      LineReader reader(*file, bufferSize, LineEnds::kLf);
+      const auto tagline = ReadTagline(reader, k, file->Identity(), index);
+      if (k <= taglines.size()) {
+        ASSERT_EQ(tagline, taglines[k - 1]) << "k = " << k;
+      } else {
+        ASSERT_FALSE(tagline.has_value());
+      }
+    }
+  }
+}
+
 // The index noted while counting must lead the second reading to the same tagline as a
 // reading from the start, wherever the noted positions fall: inside lines, between a CR and
 // its LF, in runs of empty lines.
@@ -252,6 +342,27 @@ TEST(TaglineIndexTest, ChangedFileIsReadFromTheStart) {
   auto file = InputFile::Open(path);
   LineReader reader(*file, 4);
   EXPECT_EQ(ReadTagline(reader, 3, file->Identity(), index), "third line");
+}
+
+// Positions noted with one kind of line end fall elsewhere for a reader of the other: that
+// reader starts from the beginning.
+TEST(TaglineIndexTest, IndexOfOtherLineEndsIsNotUsed) {
+  TempDir dir;
+  const std::string path = dir.File("taglines.txt");
+  WriteBytes(path, "aaaa\nbbbb\ncccc\r\ndddd\r\neeee\r\n");
+  auto counted = InputFile::Open(path);
+  LineReader counter(*counted, 4, LineEnds::kCrLf);
+  const TaglineIndex index = IndexTaglines(counter, counted->Identity(), 1);
+  ASSERT_EQ(index.count, 3);
+  ASSERT_FALSE(index.positions.empty());
+  const std::pair<std::uint64_t, std::optional<std::string>> cases[] = {
+      {3, "cccc"}, {4, "dddd"}, {5, "eeee"}, {6, std::nullopt}};
+  for (const auto& [k, tagline] : cases) {
+    SCOPED_TRACE(k);
+    auto file = InputFile::Open(path);
+    LineReader reader(*file, 4, LineEnds::kLf);
+    EXPECT_EQ(ReadTagline(reader, k, file->Identity(), index), tagline);
+  }
 }
 
 // A different text of the same size and modification time, as a new file renamed over the

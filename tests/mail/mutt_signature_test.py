@@ -72,10 +72,10 @@ def signature_of(message_path):
     return body[len("Hello body\n"):]
 
 
-def run_case(pick, name, template, sig_dashes, head):
+def run_case(pick, name, line_end, template, sig_dashes, head):
     work = tempfile.mkdtemp(prefix="quillop-mutt-")
     try:
-        write(os.path.join(work, "taglines.txt"), "".join(t + "\r\n" for t in TAGLINES))
+        write(os.path.join(work, "taglines.txt"), "".join(t + line_end for t in TAGLINES))
         write(os.path.join(work, "template.txt"), template)
         write(os.path.join(work, "body.txt"), "Hello body\n")
         write(os.path.join(work, "inbox"), "")
@@ -83,8 +83,8 @@ def run_case(pick, name, template, sig_dashes, head):
         write(capture, '#!/bin/sh\ncat > "$(dirname "$0")/sent.$$"\n')
         os.chmod(capture, 0o755)
         # The README's line, with the files of this folder.
-        signature = (f"{pick} --tagfile {work}/taglines.txt --source {work}/template.txt "
-                     "--destination - | tr -d '\\r' |")
+        signature = (f"{pick} --unix --tagfile {work}/taglines.txt "
+                     f"--source {work}/template.txt --destination - |")
         muttrc = os.path.join(work, "muttrc")
         write(muttrc, "\n".join([
             f'set signature="{signature}"',
@@ -121,9 +121,11 @@ def main():
     pick = sys.argv[1]
     cases = [
         # The template has its own "-- " line: mutt must not add a second.
-        ("template with dashes", "-- \r\nJane Doe\r\n%TAG%\r\n", "no", "-- \nJane Doe\n"),
+        ("template with dashes", "\r\n", "-- \r\nJane Doe\r\n%TAG%\r\n", "no", "-- \nJane Doe\n"),
         # mutt adds the "-- " line itself, after an empty line.
-        ("mutt adds the dashes", "Jane Doe\r\n%TAG%\r\n", "yes", "\n-- \nJane Doe\n"),
+        ("mutt adds the dashes", "\r\n", "Jane Doe\r\n%TAG%\r\n", "yes", "\n-- \nJane Doe\n"),
+        # Files saved with Unix line ends.
+        ("files with LF line ends", "\n", "-- \nJane Doe\n%TAG%\n", "no", "-- \nJane Doe\n"),
     ]
     failures = []
     for case in cases:
