@@ -1,9 +1,15 @@
-# Install rules. The programs live in a folder of their own that the user can write, because
-# the desktop program keeps quillop.ini beside its program file; bin/ holds links into it.
-# Nothing here names a home folder: the prefix comes from cmake --install --prefix
-# (scripts/install passes ~/.local).
+# Install rules. For scripts/install the programs live in a folder of their own that the user
+# can write, because there quillop.ini is kept beside the program file; bin/ holds links into
+# it. The package's build (QUILLOP_SYSTEM_INSTALL) puts them straight into bin/: its settings
+# live in each user's config folder. Nothing here names a home folder: the prefix comes from
+# cmake --install --prefix (scripts/install passes ~/.local).
 include(GNUInstallDirs)
-set(QUILLOP_INSTALL_APPDIR "lib/quillop" CACHE STRING
+if(QUILLOP_SYSTEM_INSTALL)
+  set(appdir_default ${CMAKE_INSTALL_BINDIR})
+else()
+  set(appdir_default lib/quillop)
+endif()
+set(QUILLOP_INSTALL_APPDIR "${appdir_default}" CACHE STRING
     "Folder of the programs (and of the user's quillop.ini), below the prefix")
 
 set(quillop_programs quillop-pick)
@@ -14,13 +20,15 @@ endif()
 install(TARGETS ${quillop_programs} RUNTIME DESTINATION ${QUILLOP_INSTALL_APPDIR})
 
 file(RELATIVE_PATH quillop_link_target "/p/${CMAKE_INSTALL_BINDIR}" "/p/${QUILLOP_INSTALL_APPDIR}")
-foreach(program IN LISTS quillop_programs)
-  install(CODE "
-    set(LINK_DIR \"${CMAKE_INSTALL_BINDIR}\")
-    set(NAME \"${program}\")
-    set(TARGET \"${quillop_link_target}/${program}\")
-    include(\"${CMAKE_CURRENT_LIST_DIR}/link.cmake\")")
-endforeach()
+if(NOT quillop_link_target STREQUAL "")
+  foreach(program IN LISTS quillop_programs)
+    install(CODE "
+      set(LINK_DIR \"${CMAKE_INSTALL_BINDIR}\")
+      set(NAME \"${program}\")
+      set(TARGET \"${quillop_link_target}/${program}\")
+      include(\"${CMAKE_CURRENT_LIST_DIR}/link.cmake\")")
+  endforeach()
+endif()
 
 if(TARGET quillop)
   set(resources ${PROJECT_SOURCE_DIR}/resources)

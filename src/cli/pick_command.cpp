@@ -17,7 +17,7 @@ namespace {
 ProgramSettings ResolveNames(const PickOptions& options) {
   ProgramSettings settings;
   if (!options.settingsFile && !options.tagfile && !options.source && !options.destination) {
-    LoadSettings(settings, ProgramFileName());
+    LoadSettings(settings, SettingsFileName());
     return settings;
   }
   if (options.settingsFile) ReadOptions(ProfileFile(*options.settingsFile), settings);

@@ -25,7 +25,7 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-  const auto fail = [this] { return SettingsWriteError("Unable to write to " + path_); };
+  const auto fail = [this] { return SettingsWriteError::For(path_); };
   if (!ProfileEntryWritable(section, key, value)) throw fail();
 
   std::optional<SettingsLock> lock;

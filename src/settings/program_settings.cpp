@@ -1,5 +1,6 @@
 #include "settings/program_settings.h"
 
+#include "files/private_folder.h"
 #include "settings/profile_file.h"
 #include "settings/settings_lock.h"
 
@@ -39,12 +40,16 @@ void WriteSettings(ProfileWriter& file, const ProgramSettings& settings, std::in
   file.WriteInteger(kOptions, "FontSize", settings.FontSize);
 }
 
-void LoadSettings(ProgramSettings& settings, std::string_view programFile) {
-  settings.IniFileName = IniFileNameFor(programFile);
+void LoadSettings(ProgramSettings& settings, std::string_view settingsFile) {
+  settings.IniFileName = settingsFile;
   ReadOptions(ProfileFile(settings.IniFileName), settings);
 }
 
 void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos) {
+  // Before the lock, which is taken on this folder.
+  if (!MakePrivateFolders(FolderPart(settings.IniFileName))) {
+    throw SettingsWriteError::For(settings.IniFileName);
+  }
   // One lock for the whole record: another copy's save comes wholly before or after it.
   const SettingsLock lock(settings.IniFileName);
   ProfileFile file(settings.IniFileName, ProfileFile::Locking::kHeldByCaller);

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   platform::Platform& platform = qt.Get();
   platform.app.SetTitle("Quillop");
   ProgramSettings settings;
-  LoadSettings(settings, ProgramFileName());
+  LoadSettings(settings, SettingsFileName());
 
   ProgramWindows windows(settings, platform, QIcon(QStringLiteral(":/quillop/icon-32.png")),
                          ProgramIcon());

@@ -1,7 +1,7 @@
 #pragma once
 // A small file system of its own (tmpfs) on a fresh folder, for a disk that fills up while
-// a file is written. Mounting needs root; without it Mounted() is false and Reason() says
-// why, for the test to skip with.
+// a file is written, or for a folder that even root cannot write. Mounting needs root; without
+// it Mounted() is false and Reason() says why, for the test to skip with.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -41,6 +41,15 @@ class SmallTmpfs {
   SmallTmpfs& operator=(const SmallTmpfs&) = delete;
 
   bool Mounted() const { return mounted_; }
+  // Remounts the file system read-only: then even root can create nothing in it.
+  bool MakeReadOnly() {
+    if (::mount(nullptr, root_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                nullptr) == 0) {
+      return true;
+    }
+    reason_ = std::string("cannot remount the tmpfs read-only: ") + std::strerror(errno);
+    return false;
+  }
   const std::string& Reason() const { return reason_; }
   std::string Path(const std::string& name) const { return root_ + "/" + name; }
 

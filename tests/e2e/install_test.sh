@@ -104,19 +104,8 @@ rm -f "$dest"
 e2e_start_display tray
 gio launch "$entry" >"$E2E_TMP/gio.log" 2>&1 || e2e_fail "gio launch failed"
 # gio does not wait for the program: it is found by its program file.
-started() {
-  local exe
-  for exe in /proc/[0-9]*/exe; do
-    [ "$(readlink "$exe" 2>/dev/null)" = "$appdir/quillop" ] || continue
-    pid=${exe#/proc/}
-    pid=${pid%/exe}
-    return 0
-  done
-  return 1
-}
-pid=""
-e2e_wait_for 15 started || e2e_fail "the program did not start from $entry"
-started
+e2e_wait_for 15 e2e_process_of "$appdir/quillop" || e2e_fail "the program did not start from $entry"
+pid=$(e2e_process_of "$appdir/quillop")
 E2E_PIDS+=("$pid")
 e2e_wait_for 60 e2e_process_ended "$pid" || e2e_fail "the program did not end by itself"
 [ "$(cat "$dest" 2>/dev/null)" = $'-- \r\nInstalled tagline\r' ] ||

@@ -68,6 +68,19 @@ e2e_process_ended() {
   [ ! -e "/proc/$1" ] || grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null
 }
 
+# Prints the id of a running process whose program file is PATH (for programs that something
+# else starts, such as gio from a desktop entry); fails when there is none.
+e2e_process_of() {
+  local exe
+  for exe in /proc/[0-9]*/exe; do
+    [ "$(readlink "$exe" 2>/dev/null)" = "$1" ] || continue
+    exe=${exe#/proc/}
+    echo "${exe%/exe}"
+    return 0
+  done
+  return 1
+}
+
 # Starts Xvfb on a free display (its process id in E2E_XVFB), openbox, and (with "tray")
 # trayer as the tray host.
 e2e_start_display() {

@@ -180,6 +180,17 @@ TEST(ConcurrentSaveTest, SavesThroughALinkDoNotMixEither) {
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"program", "real"}));
 }
 
+// The user's config folder, made by the first save: the lock is taken on the folder made.
+TEST(ConcurrentSaveTest, SavesInTheConfigFolderDoNotMixEither) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.Path("bin"));
+  const std::string ini = SettingsFileFor(folder.Path("bin/quillop"), ProgramInstall::kSystemFolder,
+                                          {folder.Path("config"), std::nullopt});
+  ASSERT_EQ(ini, folder.Path("config/quillop/quillop.ini"));
+  ExpectSavesDoNotMix(ini, ini, ini);
+  EXPECT_EQ(std::filesystem::directory_iterator(folder.Path("config/quillop"))->path(), ini);
+}
+
 // A folder this user may write to but not list cannot be opened to lock: the save goes on.
 TEST(ConcurrentSaveTest, FolderThatCannotBeLockedStillSaves) {
   ScratchFolder folder;

@@ -27,7 +27,7 @@ class SettingsFileTest : public ::testing::Test {
   }
   ProgramSettings Load() {
     ProgramSettings settings;
-    LoadSettings(settings, program_);
+    LoadSettings(settings, iniPath_);
     return settings;
   }
   // A record whose every field differs from the defaults.
@@ -49,13 +49,12 @@ class SettingsFileTest : public ::testing::Test {
   }
 
   ScratchFolder folder_;
-  std::string program_ = folder_.Path("quillop");
   std::string iniPath_ = folder_.Path("quillop.ini");
 };
 
 TEST_F(SettingsFileTest, NoFileGivesTheDefaultsOverAnyEarlierValues) {
   ProgramSettings settings = Changed("elsewhere");
-  LoadSettings(settings, program_);
+  LoadSettings(settings, iniPath_);
   EXPECT_EQ(settings.IniFileName, iniPath_);
   EXPECT_EQ(settings.Destination, "");
   EXPECT_EQ(settings.Source, "");

@@ -239,8 +239,11 @@ TEST_F(TrayFormTest, TheEndSavesTheSettingsWithTheMainWindowsLastPosition) {
 
 TEST_F(TrayFormTest, FailedSaveIsShownWhileTheIconIsStillThereAndTheEndGoesOn) {
   StartMinimized();
-  settings.IniFileName = Path("missing/quillop.ini");
-  const std::string error = "error box: Unable to write to " + Path("missing/quillop.ini") + ".";
+  // A file where the settings folder should be: the save cannot make the folder.
+  WriteFile("not-a-folder", "");
+  settings.IniFileName = Path("not-a-folder/quillop.ini");
+  const std::string error =
+      "error box: Unable to write to " + Path("not-a-folder/quillop.ini") + ".";
   // While the end's error box is open the icon still answers; the main window is gone then.
   bool mainWindowGone = false;
   QMenu* const trayMenu = TrayMenu();
@@ -266,8 +269,8 @@ TEST_F(TrayFormTest, FailedSaveIsShownWhileTheIconIsStillThereAndTheEndGoesOn) {
   DestroyWindows();
 
   EXPECT_TRUE(mainWindowGone);
-  EXPECT_EQ(fake.app.errors,
-            std::vector<std::string>{"Unable to write to " + Path("missing/quillop.ini") + "."});
+  EXPECT_EQ(fake.app.errors, std::vector<std::string>{"Unable to write to " +
+                                                      Path("not-a-folder/quillop.ini") + "."});
   const std::vector<std::string> order = EventsStartingWith({"error box", "tray hide"});
   ASSERT_EQ(order.size(), 2u);
   EXPECT_EQ(order[0], error);

@@ -1,0 +1,51 @@
+// This process's settings file: the one place that reads the environment and the build option.
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "files/program_file.h"
+#include "settings/settings_place.h"
+
+namespace quillop {
+namespace {
+
+#if QUILLOP_SYSTEM_INSTALL
+constexpr ProgramInstall kThisBuild = ProgramInstall::kSystemFolder;
+#else
+constexpr ProgramInstall kThisBuild = ProgramInstall::kOwnFolder;
+#endif
+
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+// The home folder the user database gives this process's effective user.
+std::optional<std::string> HomeOfUser() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr || found->pw_dir == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(found->pw_dir);
+}
+
+}  // namespace
+
+std::string SettingsFileName() {
+  ConfigHomeVariables variables{Variable("XDG_CONFIG_HOME"), Variable("HOME")};
+  if (!variables.home || !std::filesystem::path(*variables.home).is_absolute()) {
+    variables.home = HomeOfUser();
+  }
+  return SettingsFileFor(ProgramFileName(), kThisBuild, variables);
+}
+
+}  // namespace quillop

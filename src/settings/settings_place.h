@@ -1,0 +1,39 @@
+#pragma once
+// Where quillop.ini lives. A quillop.ini beside the program file is always the one (a portable
+// folder, an install into the user's own folder). Otherwise a program in a system folder (the
+// distribution package's build), or one whose folder this user cannot write, keeps the user's
+// settings in the user's config folder, $XDG_CONFIG_HOME/quillop/quillop.ini; and the rest
+// beside the program, where the first save creates the file.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillop {
+
+// How the program is installed: the build option QUILLOP_SYSTEM_INSTALL says which.
+enum class ProgramInstall { kOwnFolder, kSystemFolder };
+
+// The environment variables the config folder comes from; nullopt when unset.
+struct ConfigHomeVariables {
+  std::optional<std::string> xdgConfigHome;
+  std::optional<std::string> home;
+};
+
+// $XDG_CONFIG_HOME, or $HOME/.config when that is unset, empty or not absolute (a relative
+// value is ignored, as the XDG rules ask); empty when HOME is not absolute either.
+std::string UserConfigFolder(const ConfigHomeVariables& variables);
+
+// The settings file of the program file by the rule above. Looks at the file system: whether
+// anything stands at quillop.ini beside the program, and whether this process (its effective
+// ids) may create files in the program's folder. With no usable config folder, beside the
+// program.
+std::string SettingsFileFor(std::string_view programFile, ProgramInstall install,
+                            const ConfigHomeVariables& variables);
+
+// The settings file of this process, for both programs: its program file, this build's kind
+// of install and its environment (HOME unset or relative: the home folder of the user
+// database).
+std::string SettingsFileName();
+
+}  // namespace quillop
