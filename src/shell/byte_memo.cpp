@@ -35,7 +35,12 @@ void ByteMemo::Load(std::string_view utf8) {
   // One insertion: piece by piece, each would cost as much as the text before it.
   // Room for the text and a little more: a gap no larger than the insertion is reallocated.
   SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1024));
+  // Told of the insertion, the widget copies the whole text for its listeners, twice its size
+  // more at the peak; nothing listens while the memo is being filled.
+  const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
+  SendScintilla(SCI_SETMODEVENTMASK, 0UL);
   SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   setWrapMode(WrapWord);
