@@ -38,11 +38,6 @@ application_window() {
   return 1
 }
 
-# A visible window of a process whose title matches the pattern.
-visible_window() {
-  xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1
-}
-
 # True when the active window is the main window ("Quillop 1.60ß1") of the process.
 main_window_active() {
   local w
@@ -65,12 +60,12 @@ case $scenario in
     pid1=$STARTED
     e2e_wait_for 20 application_window "$pid1" || e2e_fail "the first copy's application window never appeared"
     # The first copy started minimised: only the second copy's request can show its main window.
-    [ -z "$(visible_window "$pid1" '^Quillop 1\.60')" ] || e2e_fail "the first copy's main window is shown"
+    [ -z "$(e2e_window_of "$pid1" '^Quillop 1\.60')" ] || e2e_fail "the first copy's main window is shown"
 
     start_copy "$second"
     pid2=$STARTED
-    e2e_wait_for 20 visible_window "$pid2" '^Quillop$' || e2e_fail "the second copy showed no message box"
-    box=$(visible_window "$pid2" '^Quillop$')
+    e2e_wait_for 20 e2e_window_of "$pid2" '^Quillop$' || e2e_fail "the second copy showed no message box"
+    box=$(e2e_window_of "$pid2" '^Quillop$')
     xdotool windowactivate --sync "$box" || e2e_fail "the message box cannot be activated"
     xdotool key Return
 
@@ -106,7 +101,7 @@ case $scenario in
     # The start-up pick comes after the guard's place in the start-up, which a message box
     # would hold up.
     e2e_wait_for 20 test -s "$second/signature.txt" || e2e_fail "the second copy's start-up did not finish"
-    [ -z "$(visible_window "$pid2" '^Quillop$')" ] || e2e_fail "the second copy showed a message box"
+    [ -z "$(e2e_window_of "$pid2" '^Quillop$')" ] || e2e_fail "the second copy showed a message box"
     running "$pid1" || e2e_fail "the first copy ended"
     running "$pid2" || e2e_fail "the second copy ended"
     ;;

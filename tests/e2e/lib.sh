@@ -197,6 +197,12 @@ e2e_ini_value() {
       if (tolower(key) == tolower(k)) { print substr($0, index($0, "=") + 1); exit } }' "$1"
 }
 
+# e2e_window_of PID TITLE-REGEX: the process's first visible window with that title; fails
+# when there is none.
+e2e_window_of() {
+  xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1
+}
+
 # Visible windows of the program's processes with the given title (regex).
 e2e_visible_windows() {
   xdotool search --onlyvisible --name "$1" 2>/dev/null

@@ -35,10 +35,6 @@ shown_on_wayland() {
   grep -aqE "xdg_toplevel@[0-9]+\.set_title\(\"$2\"\)" "$1"
 }
 
-x_window_of() {
-  xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1
-}
-
 # refuse_second_copy PID BOX-SHOWN-COMMAND...: the refused copy shows its box; SIGTERM (nobody
 # can press OK here) closes it, after which the copy asks the first copy forward and ends.
 refuse_second_copy() {
@@ -108,11 +104,11 @@ scenario_xwayland() {
 
   start_copy "$first"
   pid1=$STARTED
-  e2e_wait_for 30 x_window_of "$pid1" '^Quillop 1\.60' >/dev/null ||
+  e2e_wait_for 30 e2e_window_of "$pid1" '^Quillop 1\.60' >/dev/null ||
     e2e_fail "the main window did not show through XWayland"
 
   start_copy "$second"
-  refuse_second_copy "$STARTED" x_window_of "$STARTED" '^Quillop$'
+  refuse_second_copy "$STARTED" e2e_window_of "$STARTED" '^Quillop$'
   e2e_process_ended "$pid1" && e2e_fail "the first copy ended"
 
   rm -f "$first/quillop.ini"

@@ -29,11 +29,6 @@ start_copy() {
   E2E_PIDS+=("$STARTED")
 }
 
-# The id of the process's mapped window whose title matches.
-window_of() {
-  xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1
-}
-
 # The icon's window: the program's mapped window named after the program.
 
 visible_count() { xdotool search --all --onlyvisible --pid "$1" --class '^quillop$' | wc -l; }
@@ -132,7 +127,7 @@ scenario_minimised() {
   local pid=$STARTED main path
   e2e_wait_for 15 shown "$pid" '^Quillop 1\.60' ||
     e2e_fail "the main window did not appear"
-  main=$(window_of "$pid" '^Quillop 1\.60')
+  main=$(e2e_window_of "$pid" '^Quillop 1\.60')
   e2e_wait_for 15 e2e_tray_icon_window "$pid" || e2e_fail "the icon did not dock in the tray"
 
   for path in restore settings manual doubleclick; do
@@ -165,7 +160,7 @@ start_on_taglines() {
   choose_tray_item "$PID" $ITEM_MANUAL
   e2e_wait_for 10 shown "$PID" '^Quillop 1\.60' ||
     e2e_fail "\"Quillop manual\" did not show the main window"
-  MAIN=$(window_of "$PID" '^Quillop 1\.60')
+  MAIN=$(e2e_window_of "$PID" '^Quillop 1\.60')
   e2e_wait_for 10 in_front "$MAIN" || e2e_fail "the main window is not in front: $(describe "$MAIN")"
 }
 
@@ -178,7 +173,7 @@ scenario_editor() {
   xdotool key Tab Tab Tab Tab Return
   e2e_wait_for 10 shown "$pid" '^Quillop Editor$' ||
     e2e_fail "Enter on \"Edit\" did not open the editor"
-  editor=$(window_of "$pid" '^Quillop Editor$')
+  editor=$(e2e_window_of "$pid" '^Quillop Editor$')
   e2e_wait_for 10 in_front "$editor" || e2e_fail "the editor opened behind: $(describe "$editor")"
 
   # The disabled main window brought over the editor, then "Restore main window".
@@ -223,7 +218,7 @@ scenario_box() {
   xdotool key Tab Tab Return
   e2e_wait_for 10 shown "$pid" '^Quillop$' ||
     e2e_fail "Enter on \"Select\" showed no box"
-  box=$(window_of "$pid" '^Quillop$')
+  box=$(e2e_window_of "$pid" '^Quillop$')
   [ "$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$main")" ] ||
     e2e_fail "the box does not belong to the main window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
 
