@@ -4,10 +4,10 @@
 #include <limits>
 #include <optional>
 
-#include "engine/destination_writer.h"
 #include "engine/line_reader.h"
 #include "engine/tagline_file.h"
 #include "engine/template_expansion.h"
+#include "files/file_rewrite.h"
 #include "files/input_file.h"
 #include "files/io_error.h"
 
@@ -34,11 +34,11 @@ bool Fail(PickReport& report, const char* status) {
   return false;
 }
 
-// A destination that is the tagline file would be emptied by every pick, losing the taglines.
-bool IsTagfile(const std::string& tagfile, const OutputFile& destination) {
-  if (tagfile.empty()) return false;
+// A destination that is the tagline file would be rewritten by every pick, losing the taglines.
+bool IsTagfile(const std::string& tagfile, const std::optional<FileIdentity>& destination) {
+  if (tagfile.empty() || !destination) return false;
   const auto file = InputFile::Open(tagfile);
-  return file && file->Identity().SameFileAs(destination.Identity());
+  return file && file->Identity().SameFileAs(*destination);
 }
 
 void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline,
@@ -98,39 +98,35 @@ PickOutcome TaglineEngine::PickTagline(const TaglineFiles& files, PickReport& re
 
 bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::string& tagline,
                                      PickReport& report, OutputFile* stream) const {
-  std::optional<OutputFile> file;
-  if (!stream) {
-    // An empty name denotes no file: it is reported as the file that did not open, and
-    // nothing is created or emptied.
+  // Nothing is written to the destination until the whole expanded template is ready: a
+  // missing template, a read error or a full disk leave the destination as it was.
+  std::optional<FileRewrite> rewrite;
+  std::optional<FileIdentity> destination;
+  if (stream) {
+    destination = stream->Identity();
+  } else {
+    // An empty name denotes no file: it is reported as the file that did not open.
     if (files.destination.empty()) return Fail(report, kDestinationNotCreated);
     if (files.source.empty()) return Fail(report, kSourceNotOpened);
-    file = OutputFile::OpenKeeping(files.destination);
-    if (!file) return Fail(report, kDestinationNotCreated);
-    if (IsTagfile(files.tagfile, *file)) return Fail(report, kDestinationIsTagfile);
+    rewrite = FileRewrite::Open(files.destination);
+    if (!rewrite) return Fail(report, kDestinationNotCreated);
+    destination = rewrite->Existing();
+    if (IsTagfile(files.tagfile, destination)) return Fail(report, kDestinationIsTagfile);
   }
-  OutputFile& destination = stream ? *stream : *file;
   {
     auto source = InputFile::Open(files.source);
-    if (!source) {
-      if (file) {
-        file->Truncate();
-        file->Close();
-      }
-      return Fail(report, kSourceNotOpened);
-    }
-    // Emptying the destination would destroy the template it is about to be read from.
-    if (source->Identity().SameFileAs(destination.Identity())) {
+    if (!source) return Fail(report, kSourceNotOpened);
+    // A destination that is the template would be read while it is written.
+    if (destination && source->Identity().SameFileAs(*destination)) {
       return Fail(report, kSameSourceAndDestination);
     }
-    DestinationWriter writer(
-        destination, stream ? DestinationWriter::Kind::kStream : DestinationWriter::Kind::kFile);
-    try {
-      ExpandTemplate(*source, files.lineEnds, tagline, writer.Out(), report);
-    } catch (const IoError&) {
-      writer.KeepWhatWasWritten();
-      throw;
+    OutputFile& out = stream ? *stream : rewrite->Out();
+    ExpandTemplate(*source, files.lineEnds, tagline, out, report);
+    if (rewrite) {
+      rewrite->Commit();
+    } else {
+      stream->Flush();
     }
-    writer.Finish();
   }
   report.Written(tagline);
   return true;

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "engine/destination_writer.h"
+#include "files/file_rewrite.h"
 #include "files/input_file.h"
 #include "files/io_error.h"
 #include "files/output_file.h"
@@ -53,21 +53,17 @@ std::string LoadTextNormalized(const std::string& path) {
 }
 
 void SaveTextExact(const std::string& path, std::string_view bytes) {
-  auto file = OutputFile::OpenKeeping(path);
-  if (!file) throw MakeIoError("Cannot create", path, errno);
-  // The destination's rules: a file of the user's own with no other name is replaced whole,
-  // so a refused or failed save leaves the old text as it was; one with other hard links is
-  // written in place, so every name sees the new text.
-  DestinationWriter writer(*file, DestinationWriter::Kind::kFile);
-  writer.Out().Write(bytes);
-  writer.Finish();
+  auto rewrite = FileRewrite::Open(path);
+  if (!rewrite) throw MakeIoError("Cannot create", path, errno);
+  rewrite->Out().Write(bytes);
+  rewrite->Commit();
 }
 
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {
-  auto file = OutputFile::Create(path);
-  if (!file) return false;
-  for (const std::string& line : lines) file->WriteLine(line);
-  file->Close();
+  auto rewrite = FileRewrite::Open(path);
+  if (!rewrite) return false;
+  for (const std::string& line : lines) rewrite->Out().WriteLine(line);
+  rewrite->Commit();
   return true;
 }
 

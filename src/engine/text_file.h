@@ -15,14 +15,14 @@ std::string NormalizeLineBreaks(std::string_view text);
 // Throws IoError when the file cannot be opened or read.
 std::string LoadTextNormalized(const std::string& path);
 
-// Makes the file hold exactly these bytes, as a pick writes the destination: replaced whole
-// where it can be, so a failed save leaves the old text; a file with other hard links (or
-// another owner, or in a folder that takes no new files) is rewritten in place. Throws
+// Makes the file hold exactly these bytes, as a pick writes the destination (FileRewrite):
+// a failed save leaves the old text; a file with other hard links keeps them. Throws
 // IoError when the file cannot be created or written.
 void SaveTextExact(const std::string& path, std::string_view bytes);
 
-// Creates the file anew and writes each line followed by CR LF. False when the file cannot
-// be created; throws IoError when it cannot be written.
+// Makes the file hold each line followed by CR LF, written as SaveTextExact writes. False
+// when the file cannot be created; throws IoError when it cannot be written, the old text
+// then kept.
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace quillop

@@ -5,7 +5,8 @@
 namespace quillop {
 
 IoError MakeIoError(const std::string& what, const std::string& path, int errorNumber) {
-  return IoError(what + " " + path + ": " + std::generic_category().message(errorNumber));
+  return IoError(what + " " + path + ": " + std::generic_category().message(errorNumber),
+                 errorNumber);
 }
 
 }  // namespace quillop

@@ -9,7 +9,13 @@ namespace quillop {
 
 class IoError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit IoError(const std::string& message, int errorNumber = 0)
+      : std::runtime_error(message), errorNumber_(errorNumber) {}
+  // The system's error number, where one caused it.
+  int ErrorNumber() const { return errorNumber_; }
+
+ private:
+  int errorNumber_;
 };
 
 // "<what> <path>: <system message for errorNumber>".

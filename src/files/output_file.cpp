@@ -111,12 +111,6 @@ void OutputFile::WriteAll(std::string_view bytes) {
   }
 }
 
-void OutputFile::Truncate() {
-  buffer_.clear();
-  if (!Identity().regular) return;
-  if (::ftruncate(fd_, 0) != 0) throw MakeIoError("Write error on", path_, errno);
-}
-
 void OutputFile::Close() {
   Flush();
   if (owned_ && fd_ >= 0) {

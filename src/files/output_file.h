@@ -16,8 +16,8 @@ class OutputFile {
   // be created (also for an empty name).
   static std::optional<OutputFile> Create(const std::string& path);
 
-  // Opens the file for writing, creating it when missing, but keeps what it holds until
-  // Truncate(): the caller can look at Identity() first.
+  // Opens the file for writing, creating it when missing, and keeps what it holds: writes
+  // go over it from the start.
   static std::optional<OutputFile> OpenKeeping(const std::string& path);
 
   // Writes to a descriptor that someone else owns (standard output); not closed here.
@@ -33,8 +33,6 @@ class OutputFile {
   // The line's bytes followed by CR LF.
   void WriteLine(std::string_view line);
   void Flush();
-  // Empties a regular file; other kinds (devices, pipes) have nothing to empty.
-  void Truncate();
   // Flushes and closes, raising the errors that a destructor would have to swallow.
   void Close();
 

@@ -1,14 +1,11 @@
 #pragma once
-// Whole-file reads, and whole-file replacements that never leave a torn file behind.
+// Whole-file reads and writes, and the link resolution that keeps links in place.
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quillop {
-
-class TemporaryFile;
 
 struct FileBytes {
   enum class Status { kRead, kMissing, kFailed };
@@ -31,36 +28,10 @@ enum class ProcLinks { kFollow, kRefuse };
 std::optional<std::string> ResolveFileLinks(const std::string& path,
                                             ProcLinks procLinks = ProcLinks::kFollow);
 
-// Writes bytes to a new file beside path, flushes it to disk and renames it over path. The new
-// file keeps the permission bits of the old one; an old file that may not be written is left
-// alone, as a write in place would. On failure returns false; the old file is then
-// untouched and the temporary file is gone. Only a writable file in a folder that takes no new
-// files is rewritten in place.
+// Makes the file hold exactly bytes through a FileRewrite (file_rewrite.h): replaced whole
+// where it can be, else rewritten in place with the old text kept safe meanwhile. False with
+// errno set when it could not be; the file then holds its old text. A read-only file is left
+// alone, as is another user's file or link in a world-writable sticky folder (errno EPERM).
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
-
-// A whole-file replacement written piece by piece: the bytes go to a new file beside target
-// (links already followed), which takes the permission bits of the old file; Commit flushes
-// it to disk and renames it over target. Without Commit the new file is removed again and
-// target stays as it was. On failure errno tells why.
-class FileReplacement {
- public:
-  explicit FileReplacement(const std::string& target);
-  FileReplacement(FileReplacement&&) noexcept;
-  FileReplacement& operator=(FileReplacement&&) noexcept;
-  FileReplacement(const FileReplacement&) = delete;
-  FileReplacement& operator=(const FileReplacement&) = delete;
-  ~FileReplacement();
-
-  // False when the new file could not be made.
-  bool Valid() const;
-  // Where the bytes go; owned by this object.
-  int Descriptor() const;
-  bool Commit();
-
- private:
-  std::string target_;
-  std::string folder_;
-  std::unique_ptr<TemporaryFile> temporary_;
-};
 
 }  // namespace quillop

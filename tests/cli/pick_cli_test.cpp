@@ -152,10 +152,11 @@ TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {
        {"--tagfile", "no.txt", "--source", "s.txt", "--destination", "d.txt"},
        kTaglinesNotOpened,
        nullptr},
+      // The template is checked before the destination is touched.
       {"missing source",
        {"--tagfile", "t.txt", "--source", "no.txt", "--destination", "d.txt"},
        kSourceNotOpened,
-       ""},
+       nullptr},
       {"destination folder missing",
        {"--tagfile", "t.txt", "--source", "s.txt", "--destination", "no/d.txt"},
        kDestinationNotCreated,

@@ -58,7 +58,7 @@ TEST_F(HostileNamesTest, FolderInPlaceOfAFile) {
     const char* destinationAfter;  // nullptr: the destination is the folder
   } cases[] = {
       {"tagline file", Role::kTagfile, kTaglinesNotOpened, "previous destination"},
-      {"template", Role::kSource, kSourceNotOpened, ""},
+      {"template", Role::kSource, kSourceNotOpened, "previous destination"},
       {"destination", Role::kDestination, kDestinationNotCreated, nullptr},
   };
   for (const auto& c : cases) {
@@ -111,8 +111,9 @@ TEST_F(UnprivilegedPickTest, FileThatMayNotBeReadOrWritten) {
   } cases[] = {
       {"unreadable tagline file", Role::kTagfile, std::filesystem::perms(0200), kTaglinesNotOpened,
        "previous destination"},
-      // As with a missing template, the destination is emptied.
-      {"unreadable template", Role::kSource, std::filesystem::perms(0200), kSourceNotOpened, ""},
+      // As with a missing template, the destination stays as it was.
+      {"unreadable template", Role::kSource, std::filesystem::perms(0200), kSourceNotOpened,
+       "previous destination"},
       {"read-only destination", Role::kDestination, std::filesystem::perms(0444),
        kDestinationNotCreated, "previous destination"},
   };

@@ -46,15 +46,20 @@ TEST_F(EngineTest, DestinationThatCannotBeCreatedLeavesSourceUnread) {
   EXPECT_EQ(report.calls, FailedCalls(kDestinationNotCreated));
 }
 
-TEST_F(EngineTest, MissingSourceLeavesDestinationEmptyUntilSourceIsBack) {
+// The template is checked before the destination is touched: a signature is never lost to a
+// template that went missing.
+TEST_F(EngineTest, MissingSourceLeavesDestinationAsItWasUntilSourceIsBack) {
   files.source = dir.File("source.txt");
   SetDestination();
   WriteBytes(files.destination, "previous destination");
   const int before = testing::OpenDescriptorCount();
   EXPECT_FALSE(Write("t"));
   EXPECT_EQ(report.calls, FailedCalls(kSourceNotOpened));
-  EXPECT_EQ(ReadBytes(files.destination), "");
+  EXPECT_EQ(ReadBytes(files.destination), "previous destination");
   EXPECT_EQ(testing::OpenDescriptorCount(), before);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".quillop-"), std::string::npos);
+  }
 
   WriteBytes(files.source, "%TAG%");
   EXPECT_TRUE(Write("t"));

@@ -60,17 +60,16 @@ TEST(OutputFileTest, FifoWithoutReaderDoesNotOpen) {
   EXPECT_FALSE(OutputFile::Create(fifo).has_value());
 }
 
-TEST(OutputFileTest, OpenKeepingLeavesTheBytesUntilTruncate) {
+TEST(OutputFileTest, OpenKeepingWritesOverTheBytesFromTheStart) {
   TempDir dir;
   const std::string path = dir.File("kept.txt");
   testing::WriteBytes(path, "previous");
   auto file = OutputFile::OpenKeeping(path);
   ASSERT_TRUE(file.has_value());
   EXPECT_EQ(ReadBytes(path), "previous");
-  file->Truncate();
   file->Write("new");
   file->Close();
-  EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_EQ(ReadBytes(path), "newvious");
 }
 
 }  // namespace

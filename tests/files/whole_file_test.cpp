@@ -72,26 +72,6 @@ TEST(ReplaceWholeFileTest, KeepsPermissionBitsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"created.ini", "settings.ini"}));
 }
 
-TEST(FileReplacementTest, WithoutCommitTheTargetStaysAsItWas) {
-  TempDir dir;
-  const std::string path = dir.File("destination.txt");
-  WriteBytes(path, "previous");
-  {
-    FileReplacement replacement(path);
-    ASSERT_TRUE(replacement.Valid());
-    ASSERT_EQ(::write(replacement.Descriptor(), "torn", 4), 4);
-  }
-  EXPECT_EQ(ReadBytes(path), "previous");
-  EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"destination.txt"});
-
-  FileReplacement replacement(path);
-  ASSERT_TRUE(replacement.Valid());
-  ASSERT_EQ(::write(replacement.Descriptor(), "whole", 5), 5);
-  ASSERT_TRUE(replacement.Commit());
-  EXPECT_EQ(ReadBytes(path), "whole");
-  EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"destination.txt"});
-}
-
 TEST(ResolveFileLinksTest, FollowsLinksToTheFileTheyName) {
   TempDir dir;
   namespace fs = std::filesystem;
