@@ -138,16 +138,7 @@ int open(const char* path, int flags, ...) {
   return After(v, real(path, flags, mode));
 }
 
-int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  return open(path, flags, mode);
-}
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 ssize_t write(int fd, const void* buffer, size_t size) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");

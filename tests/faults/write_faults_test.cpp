@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -328,17 +329,9 @@ INSTANTIATE_TEST_SUITE_P(EveryWritePath, WriteFaultsTest,
                          ::testing::Values(Kind::kDestination, Kind::kEditor, Kind::kSource,
                                            Kind::kSettings),
                          [](const ::testing::TestParamInfo<Kind>& info) {
-                           switch (info.param) {
-                             case Kind::kDestination:
-                               return "Destination";
-                             case Kind::kEditor:
-                               return "EditorSave";
-                             case Kind::kSource:
-                               return "SourceSave";
-                             case Kind::kSettings:
-                               return "SettingsSave";
-                           }
-                           return "";
+                           std::string name = KindName(info.param);
+                           std::erase_if(name, [](char c) { return !std::isalnum(c); });
+                           return name;
                          });
 
 TEST(TemplateFaultsTest, UnreadableTemplateLeavesTheDestination) {
