@@ -19,6 +19,7 @@
 #include "engine/line_scan.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
+#include "engine/template_expansion.h"
 
 namespace quillop {
 namespace {
@@ -144,6 +145,28 @@ void BM_ScanInMemory(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// A tagline of n markers on a line of the same length that starts with one: every marker the
+// tagline brings is replaced again while the pass is within the line, n replacements in all,
+// and the line ends up about twice as long.
+void BM_TagPassMarkersInTagline(benchmark::State& state) {
+  const auto markers = static_cast<std::size_t>(state.range(0));
+  std::string tagline;
+  tagline.reserve(markers * kTagMarker.size());
+  for (std::size_t i = 0; i < markers; ++i) tagline += kTagMarker;
+  std::string source(kTagMarker);
+  source.resize(tagline.size(), '-');
+  std::string line;
+  for (auto _ : state) {
+    state.PauseTiming();
+    line = source;
+    state.ResumeTiming();
+    ApplyTagPass(line, tagline);
+    benchmark::DoNotOptimize(line.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+  state.SetLabel("output: " + std::to_string(line.size()) + " bytes");
+}
+
 constexpr std::int64_t k10MB = 10'000'000;
 constexpr std::int64_t k1GB = 1'000'000'000;
 
@@ -156,6 +179,12 @@ BENCHMARK(BM_PickTagline)->Arg(k10MB)->Arg(k1GB)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_ReadTaglines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_ScanInMemory, LineEnds::kCrLf)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ScanInMemory, LineEnds::kLf)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TagPassMarkersInTagline)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Arg(400'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillop

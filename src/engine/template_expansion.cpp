@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace quillop {
 
@@ -19,6 +20,75 @@ std::size_t FindPercent(std::string_view text, std::size_t from, std::size_t to)
              : std::string_view::npos;
 }
 
+// The line from the last replaced marker on: the tagline, then what was kept behind the
+// marker. The kept part views the tagline or a buffer of at most kKeptBehindTag characters,
+// so a replacement costs no more than that, however long the line and the tagline are.
+class Tail {
+ public:
+  Tail(std::string_view tagline, std::string kept)
+      : tagline_(tagline), owned_(std::move(kept)), kept_(owned_) {}
+  Tail(const Tail&) = delete;
+  Tail& operator=(const Tail&) = delete;
+
+  std::size_t Size() const { return tagline_.size() + kept_.size(); }
+
+  // Position of the first '%' in [from, to), or npos.
+  std::size_t FindPercent(std::size_t from, std::size_t to) const {
+    const std::size_t split = tagline_.size();
+    const std::size_t hit = quillop::FindPercent(tagline_, from, std::min(to, split));
+    if (hit != std::string_view::npos || to <= split) return hit;
+    const std::size_t keptHit =
+        quillop::FindPercent(kept_, std::max(from, split) - split, to - split);
+    return keptHit == std::string_view::npos ? keptHit : split + keptHit;
+  }
+
+  bool TagAt(std::size_t pos) const {
+    if (pos > Size() || Size() - pos < kTagMarker.size()) return false;
+    for (std::size_t i = 0; i < kTagMarker.size(); ++i) {
+      if (AsciiLower(At(pos + i)) != AsciiLower(kTagMarker[i])) return false;
+    }
+    return true;
+  }
+
+  // The first length characters go to out.
+  void AppendHead(std::string& out, std::size_t length) const {
+    out.append(tagline_.substr(0, length));
+    if (length > tagline_.size()) out.append(kept_.substr(0, length - tagline_.size()));
+  }
+
+  // The marker at pos gives way to the tagline: what stands before it goes to out, and at
+  // most kKeptBehindTag characters behind it are kept.
+  void Replace(std::size_t pos, std::string& out) {
+    AppendHead(out, pos);
+    const std::size_t behind = pos + kTagMarker.size();
+    if (behind >= tagline_.size()) {
+      kept_ = kept_.substr(behind - tagline_.size());
+      return;
+    }
+    const std::string_view head = tagline_.substr(behind, kKeptBehindTag);
+    if (head.size() == kKeptBehindTag || kept_.empty()) {
+      kept_ = head;
+      return;
+    }
+    // Kept text that starts in the tagline and runs into the old kept text needs a copy; the
+    // old one may live in owned_, so it goes to the other buffer.
+    spare_.assign(head);
+    spare_.append(kept_.substr(0, kKeptBehindTag - head.size()));
+    owned_.swap(spare_);
+    kept_ = owned_;
+  }
+
+ private:
+  char At(std::size_t pos) const {
+    return pos < tagline_.size() ? tagline_[pos] : kept_[pos - tagline_.size()];
+  }
+
+  std::string_view tagline_;
+  std::string owned_;
+  std::string spare_;
+  std::string_view kept_;
+};
+
 }  // namespace
 
 bool MarkerAt(std::string_view text, std::size_t pos, std::string_view marker) {
@@ -31,16 +101,30 @@ bool MarkerAt(std::string_view text, std::size_t pos, std::string_view marker) {
 
 void ApplyTagPass(std::string& line, std::string_view tagline) {
   const std::size_t examined = line.size();
-  for (std::size_t p = 0; p < examined; ++p) {
-    p = FindPercent(line, p, std::min(examined, line.size()));
+  std::size_t p = 0;
+  for (;; ++p) {
+    p = FindPercent(line, p, examined);
     if (p == std::string_view::npos) return;
-    if (!MarkerAt(line, p, kTagMarker)) continue;
-    const std::size_t behind = p + kTagMarker.size();
-    std::string kept = line.substr(behind, kKeptBehindTag);
-    line.resize(p);
-    line.append(tagline);
-    line.append(kept);
+    if (MarkerAt(line, p, kTagMarker)) break;
   }
+
+  // From the first marker on, line holds only what no later replacement can change and the
+  // rest stands in tail, so a replacement never moves the whole rest of the line. Position p
+  // of the line is line.size() + at.
+  Tail tail(tagline, line.substr(p + kTagMarker.size(), kKeptBehindTag));
+  line.resize(p);
+  std::size_t at = 1;
+  for (;;) {
+    at = tail.FindPercent(at, std::min(examined - line.size(), tail.Size()));
+    if (at == std::string_view::npos) break;
+    if (tail.TagAt(at)) {
+      tail.Replace(at, line);
+      at = 1;
+    } else {
+      ++at;
+    }
+  }
+  tail.AppendHead(line, tail.Size());
 }
 
 void LinePass(std::string_view line, const std::function<void(std::string_view)>& write,

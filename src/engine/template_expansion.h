@@ -23,7 +23,9 @@ bool MarkerAt(std::string_view text, std::size_t pos, std::string_view marker);
 // Examines the positions of the line as long as it was on entry, each once, in order; at a
 // "%TAG%" the line becomes what stood before it, the tagline, and at most kKeptBehindTag
 // characters of what followed it. The next position examined is the one after the marker's
-// start, inside the inserted tagline.
+// start, inside the inserted tagline. A replacement costs at most kKeptBehindTag steps besides
+// the characters it settles, so the pass stays linear however many markers the tagline
+// brings. The tagline must not view the line.
 void ApplyTagPass(std::string& line, std::string_view tagline);
 
 // Hands the line to write piece by piece, with the line break of ends (CR LF unless told) in
