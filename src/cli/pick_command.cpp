@@ -6,7 +6,6 @@
 #include "engine/line_end_check.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
-#include "settings/profile_file.h"
 #include "settings/program_settings.h"
 
 namespace quillop::cli {
@@ -20,7 +19,7 @@ ProgramSettings ResolveNames(const PickOptions& options) {
     LoadSettings(settings, SettingsFileName());
     return settings;
   }
-  if (options.settingsFile) ReadOptions(ProfileFile(*options.settingsFile), settings);
+  if (options.settingsFile) LoadSettings(settings, *options.settingsFile);
   if (options.tagfile) settings.Tagfile = *options.tagfile;
   if (options.source) settings.Source = *options.source;
   if (options.destination) settings.Destination = *options.destination;
