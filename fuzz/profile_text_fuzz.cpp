@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "settings/profile_file.h"
 #include "settings/profile_text.h"
 
 namespace quillop::fuzz {
@@ -99,10 +98,8 @@ std::optional<std::string> PlainFind(std::string_view text, std::string_view sec
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-// The value as ProfileFile::GetString hands it back.
-std::string AsReadBack(std::string_view value) {
-  return std::string(Trimmed(value).substr(0, ProfileFile::kValueBuffer - 1));
-}
+// The value as a load hands it back: whole, without the blanks around it.
+std::string AsReadBack(std::string_view value) { return std::string(Trimmed(value)); }
 
 bool SameLine(const PlainLine& a, const PlainLine& b) {
   return a.content == b.content && a.end == b.end;

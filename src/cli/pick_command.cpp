@@ -6,21 +6,28 @@
 #include "engine/line_end_check.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
-#include "settings/profile_file.h"
 #include "settings/program_settings.h"
 
 namespace quillop::cli {
 
 namespace {
 
+// A settings file that is no regular file (a FIFO, a device) is not read; unlike a missing
+// one, it is hardly what the user meant, so say why its names are missing.
+void Load(ProgramSettings& settings, const std::string& file, OutputFile& err) {
+  if (LoadSettings(settings, file) != SettingsFileState::kNotRegular) return;
+  err.Write("quillop-pick: " + file + ": not a regular file; no settings read from it\n");
+  err.Flush();
+}
+
 // The names from --settings or from quillop.ini beside the program, then the options.
-ProgramSettings ResolveNames(const PickOptions& options) {
+ProgramSettings ResolveNames(const PickOptions& options, OutputFile& err) {
   ProgramSettings settings;
   if (!options.settingsFile && !options.tagfile && !options.source && !options.destination) {
-    LoadSettings(settings, SettingsFileName());
+    Load(settings, SettingsFileName(), err);
     return settings;
   }
-  if (options.settingsFile) ReadOptions(ProfileFile(*options.settingsFile), settings);
+  if (options.settingsFile) Load(settings, *options.settingsFile, err);
   if (options.tagfile) settings.Tagfile = *options.tagfile;
   if (options.source) settings.Source = *options.source;
   if (options.destination) settings.Destination = *options.destination;
@@ -116,7 +123,7 @@ int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile
 
 int RunPick(const PickOptions& options, OutputFile& out, OutputFile& err) {
   try {
-    ProgramSettings settings = ResolveNames(options);
+    ProgramSettings settings = ResolveNames(options, err);
     if (!NamesDefined(settings, options.mode)) return Failed(err, kFilesNotDefined);
     WarnOfLfOnlyFiles(options, settings, err);
     int status = kExitDone;

@@ -1,59 +1,96 @@
 #include "settings/program_settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
 #include "files/private_folder.h"
-#include "settings/profile_file.h"
+#include "files/whole_file.h"
+#include "settings/settings_keys.h"
 #include "settings/settings_lock.h"
 
 namespace quillop {
 namespace {
 
-constexpr std::string_view kOptions = "Options";
+struct SettingsFileText {
+  SettingsFileState state = SettingsFileState::kMissing;
+  std::string bytes;
+};
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+SettingsFileText ReadSettingsFile(const std::string& path) {
+  // Without O_NONBLOCK the open of a FIFO waits for a writer; O_NOCTTY keeps a terminal named
+  // as the file from becoming this process's controlling terminal.
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  const Descriptor file(fd);
+  if (fd < 0) {
+    if (errno == ENOENT) return {SettingsFileState::kMissing, {}};
+    // A socket does not open at all.
+    if (errno == ENXIO) return {SettingsFileState::kNotRegular, {}};
+    return {SettingsFileState::kUnreadable, {}};
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return {SettingsFileState::kUnreadable, {}};
+  // Only a regular file is read: a device may never end (/dev/zero), nor a FIFO's writer.
+  if (!S_ISREG(info.st_mode)) return {SettingsFileState::kNotRegular, {}};
+  SettingsFileText text{SettingsFileState::kRead, {}};
+  if (info.st_size > 0) text.bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return text;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {SettingsFileState::kUnreadable, {}};
+    }
+    text.bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
 
 }  // namespace
 
-void ReadOptions(const ProfileReader& file, ProgramSettings& settings) {
-  const ProgramSettings defaults;
-  settings.Destination = file.GetString(kOptions, "Destination", "");
-  settings.Source = file.GetString(kOptions, "Source", "");
-  settings.FontName = file.GetString(kOptions, "FontName", defaults.FontName);
-  settings.FontSize = file.GetInteger(kOptions, "FontSize", defaults.FontSize);
-  settings.Tagfile = file.GetString(kOptions, "Tagfile", "");
-  settings.Time = static_cast<std::uint8_t>(file.GetInteger(kOptions, "Time", defaults.Time));
-  settings.CloseAfterPick = file.GetBool(kOptions, "CloseAfterPick", defaults.CloseAfterPick);
-  settings.OneInstance = file.GetBool(kOptions, "OneInstance", defaults.OneInstance);
-  settings.StartMinimized = file.GetBool(kOptions, "StartMinimized", defaults.StartMinimized);
-}
-
-void WriteSettings(ProfileWriter& file, const ProgramSettings& settings, std::int32_t xPos,
-                   std::int32_t yPos) {
-  file.WriteString(kOptions, "Destination", settings.Destination);
-  file.WriteString(kOptions, "Tagfile", settings.Tagfile);
-  file.WriteString(kOptions, "Source", settings.Source);
-  file.WriteInteger(kOptions, "Time", settings.Time);
-  file.WriteBool(kOptions, "StartMinimized", settings.StartMinimized);
-  file.WriteBool(kOptions, "CloseAfterPick", settings.CloseAfterPick);
-  file.WriteBool(kOptions, "OneInstance", settings.OneInstance);
-  file.WriteString("CurrentVersion", "Version", "1.52");
-  file.WriteInteger("Position", "XPos", xPos);
-  file.WriteInteger("Position", "YPos", yPos);
-  file.WriteString(kOptions, "FontName", settings.FontName);
-  file.WriteInteger(kOptions, "FontSize", settings.FontSize);
-}
-
-void LoadSettings(ProgramSettings& settings, std::string_view settingsFile) {
+SettingsFileState LoadSettings(ProgramSettings& settings, std::string_view settingsFile) {
   settings.IniFileName = settingsFile;
-  ReadOptions(ProfileFile(settings.IniFileName), settings);
+  const SettingsFileText file = ReadSettingsFile(settings.IniFileName);
+  ReadSettingsText(file.bytes, SettingsKeys(), settings);
+  return file.state;
 }
 
 void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos) {
+  const auto fail = [&] { return SettingsWriteError::For(settings.IniFileName); };
   // Before the lock, which is taken on this folder.
-  if (!MakePrivateFolders(FolderPart(settings.IniFileName))) {
-    throw SettingsWriteError::For(settings.IniFileName);
-  }
-  // One lock for the whole record: another copy's save comes wholly before or after it.
+  if (!MakePrivateFolders(FolderPart(settings.IniFileName))) throw fail();
   const SettingsLock lock(settings.IniFileName);
-  ProfileFile file(settings.IniFileName, ProfileFile::Locking::kHeldByCaller);
-  WriteSettings(file, settings, xPos, yPos);
+  const std::optional<std::string> target = ResolveFileLinks(settings.IniFileName);
+  if (!target) throw fail();
+  // An existing file that cannot be read must not be replaced by one holding our keys alone,
+  // and a FIFO or device is no settings file to write into.
+  const SettingsFileText old = ReadSettingsFile(*target);
+  if (old.state != SettingsFileState::kRead && old.state != SettingsFileState::kMissing) {
+    throw fail();
+  }
+  const std::optional<std::string> text =
+      WriteSettingsText(old.bytes, SettingsKeys(), settings, {xPos, yPos});
+  if (!text || !ReplaceWholeFile(*target, *text)) throw fail();
 }
 
 }  // namespace quillop

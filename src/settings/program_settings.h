@@ -11,9 +11,7 @@
 
 namespace quillop {
 
-class ProfileReader;
-class ProfileWriter;
-
+// The defaults are those the key table (settings_keys.cpp) gives a missing key.
 struct ProgramSettings {
   std::string Destination;
   std::string Source;
@@ -27,7 +25,7 @@ struct ProgramSettings {
   std::uint8_t Time = 5;
 };
 
-// Raised when a key cannot be written: "Unable to write to <path>".
+// Raised when the settings cannot be written: "Unable to write to <path>".
 class SettingsWriteError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -44,23 +42,22 @@ std::string NamePart(std::string_view path);
 // Folder part of the program file + "/" + "quillop.ini": the settings file beside the program.
 std::string IniFileNameFor(std::string_view programFile);
 
-// Sets IniFileName to settingsFile, then reads the Options keys; a missing file or key gives
-// the defaults.
-void LoadSettings(ProgramSettings& settings, std::string_view settingsFile);
+// What the load found at the settings file.
+enum class SettingsFileState { kRead, kMissing, kNotRegular, kUnreadable };
+
+// Sets IniFileName to settingsFile, then reads the file once and the Options keys from it; a
+// missing key gives its default. Only a regular file is read: a missing or unreadable one, a
+// FIFO, a device, a folder or a socket gives the defaults, and the open does not wait (a FIFO
+// with no writer) nor does the read go on without end (/dev/zero).
+SettingsFileState LoadSettings(ProgramSettings& settings, std::string_view settingsFile);
 
 // Creates the missing folders of IniFileName first (a config folder not yet made: private,
-// mode 0700), then writes the twelve keys in their fixed order, one at a time, each as a whole-file
-// replacement (temporary file + rename), so the file is never torn, all under one
-// SettingsLock, so that saves of two copies of the program never mix. Throws
-// SettingsWriteError when the folder cannot be made or at the first key that cannot be written.
+// mode 0700), then, under one SettingsLock so that saves of two copies of the program take
+// turns, reads the file (links followed), sets the twelve keys in its text in their fixed
+// order and replaces the file once with the result: a reader, or a save cut short, finds the
+// old record or the new one whole. Throws SettingsWriteError, and leaves the file as it was,
+// when the folder cannot be made, the file is there but cannot be read or is no regular file,
+// a value would add lines or change other keys (ProfileEntryWritable), or the replacement fails.
 void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos);
-
-// The Options keys of any settings file into settings, in the order LoadSettings reads them,
-// with the same defaults; IniFileName is left as it is.
-void ReadOptions(const ProfileReader& file, ProgramSettings& settings);
-
-// The twelve writes of SaveSettings, in their order, to any writer.
-void WriteSettings(ProfileWriter& file, const ProgramSettings& settings, std::int32_t xPos,
-                   std::int32_t yPos);
 
 }  // namespace quillop

@@ -1,10 +1,11 @@
 #pragma once
-// Two copies of the program saving the same settings file at once would each rewrite it key
-// by key and mix their records. A SettingsLock holds an advisory lock (flock) for as long as
-// it lives, on the folder of the settings file (links followed to the real file): not on the
-// file itself, since every write renames a new file over it, and no lock file is left beside
-// it. When the folder cannot be opened, or stays locked by someone else for ten seconds, there
-// is no lock, and the save goes on without one.
+// Two copies of the program saving the same settings file at once take turns: each save reads
+// the file before it replaces it, and a file rewritten in place (in a folder that takes no new
+// files) would otherwise be written by both at the same time. A SettingsLock holds an advisory
+// lock (flock) for as long as it lives, on the folder of the settings file (links followed to
+// the real file): not on the file itself, since a save renames a new file over it, and no lock
+// file is left beside it. When the folder cannot be opened, or stays locked by someone else
+// for ten seconds, there is no lock, and the save goes on without one.
 
 #include <chrono>
 #include <string>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@ using testing::WriteBytes;
 using Args = std::vector<std::string>;
 
 const std::string kProgram = QUILLOP_PICK_PATH;
+// For what could hang: long enough for any run that does not.
+constexpr std::chrono::seconds kDeadline{10};
 const std::string kSource = "-- \r\n%TAG%\r\n";
 
 class PickCliTest : public ::testing::Test {
@@ -139,6 +144,45 @@ TEST_F(PickCliTest, WithoutNamesTheIniBesideTheProgramIsRead) {
   EXPECT_EQ(result.out, "only tagline %LINE%second line\n");
   EXPECT_TRUE(Exists("d.txt"));
   EXPECT_EQ(RunProcess(dir.File("quillop-pick"), {"--count"}, dir.Path()).out, "1\n");
+}
+
+// A FIFO or a device named as the settings file is not read: the command neither waits for a
+// writer nor reads without end, and says why no names come from it.
+TEST_F(PickCliTest, SettingsFileThatIsNoRegularFileIsNotRead) {
+  ASSERT_EQ(::mkfifo(dir.File("fifo.ini").c_str(), 0600), 0);
+  const std::string kSignature = "-- \r\nonly tagline \r\nsecond line\r\n";
+  for (const std::string settings : {"fifo.ini", "/dev/zero"}) {
+    SCOPED_TRACE(settings);
+    const std::string warning =
+        "quillop-pick: " + settings + ": not a regular file; no settings read from it\n";
+    const auto alone = RunProcess(kProgram, {"--settings", settings}, dir.Path(), kDeadline);
+    ASSERT_FALSE(alone.killedAtDeadline);
+    EXPECT_EQ(alone.exitStatus, 1);
+    EXPECT_EQ(alone.err, warning + kFilesNotDefined + "\n");
+
+    const auto named = RunProcess(
+        kProgram,
+        {"--settings", settings, "--tagfile", "t.txt", "--source", "s.txt", "--destination", "-"},
+        dir.Path(), kDeadline);
+    ASSERT_FALSE(named.killedAtDeadline);
+    EXPECT_EQ(named.exitStatus, 0);
+    EXPECT_EQ(named.out, kSignature);
+    EXPECT_EQ(named.err, warning);
+  }
+}
+
+// The same for quillop.ini beside the program, read when no names are given.
+TEST_F(PickCliTest, FifoAsTheIniBesideTheProgramIsNotRead) {
+  std::filesystem::copy_file(kProgram, dir.File("quillop-pick"));
+  std::filesystem::permissions(dir.File("quillop-pick"), std::filesystem::perms::owner_all);
+  ASSERT_EQ(::mkfifo(dir.File("quillop.ini").c_str(), 0600), 0);
+  const auto result = RunProcess(dir.File("quillop-pick"), {}, dir.Path(), kDeadline);
+  ASSERT_FALSE(result.killedAtDeadline);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_TRUE(result.err.starts_with("quillop-pick: ")) << result.err;
+  EXPECT_TRUE(result.err.ends_with("/quillop.ini: not a regular file; no settings read from it\n" +
+                                   std::string(kFilesNotDefined) + "\n"))
+      << result.err;
 }
 
 TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {

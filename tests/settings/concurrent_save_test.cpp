@@ -1,13 +1,12 @@
 // Two copies of the program saving the same settings file at once, while a third reads it.
-// The reads find the file whole at any moment; those made under the lock that saves hold
-// find one save's record whole.
+// Each save replaces the file once, so every read, though it takes no lock, finds one save's
+// record whole; and the saves, which take turns, leave one writer's last record.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,7 +17,6 @@
 #include "files/whole_file.h"
 #include "same_record.h"
 #include "scratch_folder.h"
-#include "settings/profile_file.h"
 #include "settings/profile_text.h"
 #include "settings/program_settings.h"
 #include "settings/settings_lock.h"
@@ -120,21 +118,18 @@ void ExpectSavesDoNotMix(const std::string& ini, const std::string& first,
   ::close(start[0]);
   ::close(start[1]);
 
-  // Every other read takes the lock as a save does: it must then find one save whole.
+  // The reads take no lock, so they fall in the middle of saves.
   int reads = 0;
   std::string flaw;
   int running = 2;
   while (running > 0) {
-    const bool locked = ++reads % 2 == 0;
-    std::optional<SettingsLock> lock;
-    if (locked) lock.emplace(ini);
+    ++reads;
     const FileBytes file = ReadWholeFile(ini);
-    lock.reset();
     if (file.status != FileBytes::Status::kRead) {
       flaw = "the file could not be read";
     } else if (flaw.empty()) {
       flaw = Flaw(file.bytes);
-      if (flaw.empty() && locked) flaw = MixedRecord(file.bytes);
+      if (flaw.empty()) flaw = MixedRecord(file.bytes);
     }
     for (const pid_t writer : writers) {
       int status = 0;
@@ -147,15 +142,14 @@ void ExpectSavesDoNotMix(const std::string& ini, const std::string& first,
   EXPECT_EQ(flaw, "") << "after " << reads << " reads";
 
   // The file holds one writer's last record, whole.
-  ProfileFile file(ini);
-  const int writer = file.GetInteger("Position", "XPos", -1);
-  ASSERT_TRUE(writer == 1 || writer == 2) << ReadBytes(ini);
-  EXPECT_EQ(file.GetInteger("Position", "YPos", -1), kSaves - 1);
+  const std::string text = ReadBytes(ini);
+  SCOPED_TRACE(text);
+  const int writer = std::stoi(FindProfileValue(text, "Position", "XPos").value_or("-1"));
+  ASSERT_TRUE(writer == 1 || writer == 2);
+  EXPECT_EQ(FindProfileValue(text, "Position", "YPos"), std::to_string(kSaves - 1));
   const ProgramSettings last = RecordOf(writer == 1 ? first : second, writer, kSaves - 1);
   ProgramSettings loaded;
-  loaded.IniFileName = last.IniFileName;
-  ReadOptions(file, loaded);
-  SCOPED_TRACE(ReadBytes(ini));
+  LoadSettings(loaded, last.IniFileName);
   ExpectSameRecord(loaded, last);
 }
 

@@ -1,15 +1,17 @@
 #include "settings/program_settings.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "common/small_tmpfs.h"
 #include "same_record.h"
 #include "scratch_folder.h"
-#include "settings/profile_access.h"
+#include "settings/profile_text.h"
 
 namespace quillop {
 namespace {
@@ -48,13 +50,19 @@ class SettingsFileTest : public ::testing::Test {
     return s;
   }
 
+  ProgramSettings Defaults() const {
+    ProgramSettings s;
+    s.IniFileName = iniPath_;
+    return s;
+  }
+
   ScratchFolder folder_;
   std::string iniPath_ = folder_.Path("quillop.ini");
 };
 
 TEST_F(SettingsFileTest, NoFileGivesTheDefaultsOverAnyEarlierValues) {
   ProgramSettings settings = Changed("elsewhere");
-  LoadSettings(settings, iniPath_);
+  EXPECT_EQ(LoadSettings(settings, iniPath_), SettingsFileState::kMissing);
   EXPECT_EQ(settings.IniFileName, iniPath_);
   EXPECT_EQ(settings.Destination, "");
   EXPECT_EQ(settings.Source, "");
@@ -65,6 +73,11 @@ TEST_F(SettingsFileTest, NoFileGivesTheDefaultsOverAnyEarlierValues) {
   EXPECT_FALSE(settings.CloseAfterPick);
   EXPECT_FALSE(settings.StartMinimized);
   EXPECT_TRUE(settings.OneInstance);
+  // The key table's defaults are those of a record made anew.
+  ProgramSettings fresh;
+  fresh.IniFileName = iniPath_;
+  ExpectSameRecord(settings, fresh);
+  EXPECT_FALSE(std::filesystem::exists(iniPath_));
 }
 
 TEST_F(SettingsFileTest, TimeKeepsTheLowEightBits) {
@@ -104,10 +117,25 @@ TEST_F(SettingsFileTest, FlagsAndFontSizeReadAsIntegers) {
   }
 }
 
-TEST_F(SettingsFileTest, LongPathComesBackCutTo1023Characters) {
-  const std::string path = "/" + std::string(1499, 'p');
-  const ProgramSettings s = LoadWith("[Options]\r\nTagfile=" + path + "\r\n");
-  EXPECT_EQ(s.Tagfile, path.substr(0, 1023));
+// A path is as long as the file system allows (4096 bytes and more on Linux): no value is
+// cut, neither by the load nor by the save that follows it.
+TEST_F(SettingsFileTest, LongValuesComeBackWhole) {
+  for (const std::size_t length : {1023u, 1024u, 1027u, 5000u, 70000u}) {
+    SCOPED_TRACE(length);
+    std::string path = "/";
+    while (path.size() < length) path += static_cast<char>('a' + path.size() % 26);
+    const std::string sig = path.substr(0, length - 4) + ".sig";
+    const ProgramSettings loaded =
+        LoadWith("[Options]\r\nDestination=" + sig + "\r\nTagfile=" + path + "\r\nSource=" + path +
+                 "\r\nFontName=" + path + "\r\n");
+    EXPECT_EQ(loaded.Destination, sig);
+    EXPECT_EQ(loaded.Tagfile, path);
+    EXPECT_EQ(loaded.Source, path);
+    EXPECT_EQ(loaded.FontName, path);
+    SaveSettings(loaded, 0, 0);
+    ExpectSameRecord(Load(), loaded);
+    EXPECT_EQ(FindProfileValue(ReadBytes(iniPath_), "Options", "Destination"), sig);
+  }
 }
 
 TEST_F(SettingsFileTest, OnlyTheOptionsSectionIsRead) {
@@ -121,15 +149,29 @@ TEST_F(SettingsFileTest, OnlyTheOptionsSectionIsRead) {
   }());
 }
 
+// The twelve keys in their fixed order, as the checked-in files hold them.
 TEST_F(SettingsFileTest, SaveCreatesTheFileWithAllTwelveKeys) {
-  ProgramSettings settings;
-  settings.IniFileName = iniPath_;
-  SaveSettings(settings, -10, 20);
-  EXPECT_EQ(ReadBytes(iniPath_),
-            "[Options]\r\nDestination=\r\nTagfile=\r\nSource=\r\nTime=5\r\nStartMinimized=0\r\n"
-            "CloseAfterPick=0\r\nOneInstance=1\r\nFontName=MS Sans Serif\r\nFontSize=8\r\n"
-            "[CurrentVersion]\r\nVersion=1.52\r\n[Position]\r\nXPos=-10\r\nYPos=20\r\n");
-  EXPECT_EQ(folder_.Names(), std::set<std::string>{"quillop.ini"});
+  struct Case {
+    const char* expected;
+    ProgramSettings record;
+    std::int32_t xPos, yPos;
+  };
+  ProgramSettings edges = Changed(iniPath_);
+  edges.Destination = "/home/me/mail/notes.txt.sig";
+  edges.Tagfile = "/home/me/tags.txt";
+  edges.Time = 255;
+  edges.FontSize = std::numeric_limits<std::int32_t>::min();
+  const Case cases[] = {
+      {"new_defaults.ini", Defaults(), -10, 20},
+      {"new_changed.ini", edges, -7, std::numeric_limits<std::int32_t>::max()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::filesystem::remove(iniPath_);
+    SaveSettings(c.record, c.xPos, c.yPos);
+    EXPECT_EQ(ReadBytes(iniPath_), ReadBytes(std::string(QUILLOP_SETTINGS_DATA "/") + c.expected));
+    EXPECT_EQ(folder_.Names(), std::set<std::string>{"quillop.ini"});
+  }
 }
 
 TEST_F(SettingsFileTest, SavedRecordLoadsBackTheSame) {
@@ -225,87 +267,111 @@ TEST_F(SettingsFileTest, LargeFileKeepsForeignContent) {
   EXPECT_EQ(folder_.Names(), std::set<std::string>{"quillop.ini"});
 }
 
-struct Write {
-  std::string section, key, value;
-  bool operator==(const Write&) const = default;
-};
-
-// Records every write; fails the one numbered failAt (1-based), if any.
-class RecordingWriter : public ProfileWriter {
- public:
-  explicit RecordingWriter(std::size_t failAt = 0) : failAt_(failAt) {}
-  void WriteString(std::string_view section, std::string_view key,
-                   std::string_view value) override {
-    writes.push_back({std::string(section), std::string(key), std::string(value)});
-    if (writes.size() == failAt_) throw SettingsWriteError("Unable to write to x");
+// Line ends as each file has them: a key changed keeps its line end; new lines end like the
+// first line that has one (CR LF in a file with none); a new line after a lone CR that an LF
+// follows ends with CR LF, so that the LF keeps ending its empty line.
+TEST_F(SettingsFileTest, SaveKeepsTheLineEndsOfTheFile) {
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"CR LF", "; mine\r\n[Options]\r\nTime=30\r\n[Other]\r\nk=v\r\n",
+       "; mine\r\n[Options]\r\nTime=15\r\nDestination=/home/me/.signature\r\n"
+       "Tagfile=/home/me/tags.txt\r\nSource=/home/me/template.txt\r\nStartMinimized=1\r\n"
+       "CloseAfterPick=1\r\nOneInstance=0\r\nFontName=DejaVu Sans Mono\r\nFontSize=11\r\n"
+       "[Other]\r\nk=v\r\n[CurrentVersion]\r\nVersion=1.52\r\n[Position]\r\nXPos=100\r\n"
+       "YPos=-5\r\n"},
+      {"LF", "; mine\n[Options]\nTime=30\n[Other]\nk=v\n",
+       "; mine\n[Options]\nTime=15\nDestination=/home/me/.signature\nTagfile=/home/me/tags.txt\n"
+       "Source=/home/me/template.txt\nStartMinimized=1\nCloseAfterPick=1\nOneInstance=0\n"
+       "FontName=DejaVu Sans Mono\nFontSize=11\n[Other]\nk=v\n[CurrentVersion]\nVersion=1.52\n"
+       "[Position]\nXPos=100\nYPos=-5\n"},
+      {"CR", "; mine\r[Options]\rTime=30\r[Other]\rk=v\r",
+       "; mine\r[Options]\rTime=15\rDestination=/home/me/.signature\rTagfile=/home/me/tags.txt\r"
+       "Source=/home/me/template.txt\rStartMinimized=1\rCloseAfterPick=1\rOneInstance=0\r"
+       "FontName=DejaVu Sans Mono\rFontSize=11\r[Other]\rk=v\r[CurrentVersion]\rVersion=1.52\r"
+       "[Position]\rXPos=100\rYPos=-5\r"},
+      {"byte-order mark and LF", "\xEF\xBB\xBF[Options]\nTime=30\n",
+       "\xEF\xBB\xBF[Options]\nTime=15\nDestination=/home/me/.signature\n"
+       "Tagfile=/home/me/tags.txt\nSource=/home/me/template.txt\nStartMinimized=1\n"
+       "CloseAfterPick=1\nOneInstance=0\nFontName=DejaVu Sans Mono\nFontSize=11\n"
+       "[CurrentVersion]\nVersion=1.52\n[Position]\nXPos=100\nYPos=-5\n"},
+      {"LF, the last line without one", "[Other]\nk=v",
+       "[Other]\nk=v\n[Options]\nDestination=/home/me/.signature\nTagfile=/home/me/tags.txt\n"
+       "Source=/home/me/template.txt\nTime=15\nStartMinimized=1\nCloseAfterPick=1\n"
+       "OneInstance=0\nFontName=DejaVu Sans Mono\nFontSize=11\n[CurrentVersion]\nVersion=1.52\n"
+       "[Position]\nXPos=100\nYPos=-5\n"},
+      {"key line without one", "[Options]\r\nTime=30",
+       "[Options]\r\nTime=15\r\nDestination=/home/me/.signature\r\n"
+       "Tagfile=/home/me/tags.txt\r\nSource=/home/me/template.txt\r\nStartMinimized=1\r\n"
+       "CloseAfterPick=1\r\nOneInstance=0\r\nFontName=DejaVu Sans Mono\r\nFontSize=11\r\n"
+       "[CurrentVersion]\r\nVersion=1.52\r\n[Position]\r\nXPos=100\r\nYPos=-5\r\n"},
+      {"empty file", "",
+       "[Options]\r\nDestination=/home/me/.signature\r\nTagfile=/home/me/tags.txt\r\n"
+       "Source=/home/me/template.txt\r\nTime=15\r\nStartMinimized=1\r\nCloseAfterPick=1\r\n"
+       "OneInstance=0\r\nFontName=DejaVu Sans Mono\r\nFontSize=11\r\n[CurrentVersion]\r\n"
+       "Version=1.52\r\n[Position]\r\nXPos=100\r\nYPos=-5\r\n"},
+      {"LF first, then CR LF", "[Other]\nk=v\r\n[Options]\r\nTime=1\r\n",
+       "[Other]\nk=v\r\n[Options]\r\nTime=15\r\nDestination=/home/me/.signature\n"
+       "Tagfile=/home/me/tags.txt\nSource=/home/me/template.txt\nStartMinimized=1\n"
+       "CloseAfterPick=1\nOneInstance=0\nFontName=DejaVu Sans Mono\nFontSize=11\n"
+       "[CurrentVersion]\nVersion=1.52\n[Position]\nXPos=100\nYPos=-5\n"},
+      {"CR, then an LF after a key line", "[Options]\rTime=30\n\n[Other]\rk=v\r",
+       "[Options]\rTime=15\nDestination=/home/me/.signature\r\nTagfile=/home/me/tags.txt\r\n"
+       "Source=/home/me/template.txt\r\nStartMinimized=1\r\nCloseAfterPick=1\r\n"
+       "OneInstance=0\r\nFontName=DejaVu Sans Mono\r\nFontSize=11\r\n\n[Other]\rk=v\r"
+       "[CurrentVersion]\rVersion=1.52\r[Position]\rXPos=100\rYPos=-5\r"},
+  };
+  ProgramSettings saved = Changed(iniPath_);
+  saved.Tagfile = "/home/me/tags.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(iniPath_, c.before);
+    SaveSettings(saved, 100, -5);
+    EXPECT_EQ(ReadBytes(iniPath_), c.after);
+    ExpectSameRecord(Load(), saved);
   }
-  std::vector<Write> writes;
-
- private:
-  std::size_t failAt_;
-};
-
-const std::vector<Write> kChangedWrites = {
-    {"Options", "Destination", "/home/me/.signature"},
-    {"Options", "Tagfile",
-     "/home/me/Gr\xDF"
-     "e.txt"},
-    {"Options", "Source", "/home/me/template.txt"},
-    {"Options", "Time", "15"},
-    {"Options", "StartMinimized", "1"},
-    {"Options", "CloseAfterPick", "1"},
-    {"Options", "OneInstance", "0"},
-    {"CurrentVersion", "Version", "1.52"},
-    {"Position", "XPos", "-7"},
-    {"Position", "YPos", "2147483647"},
-    {"Options", "FontName", "DejaVu Sans Mono"},
-    {"Options", "FontSize", "11"},
-};
-
-TEST_F(SettingsFileTest, WritesEachKeyOnceInItsOrder) {
-  RecordingWriter writer;
-  WriteSettings(writer, Changed(iniPath_), -7, 2147483647);
-  EXPECT_EQ(writer.writes, kChangedWrites);
 }
 
-TEST_F(SettingsFileTest, FailedWriteStopsTheSave) {
-  for (std::size_t failAt = 1; failAt <= kChangedWrites.size(); ++failAt) {
-    SCOPED_TRACE(failAt);
-    RecordingWriter writer(failAt);
-    EXPECT_THROW(WriteSettings(writer, Changed(iniPath_), -7, 2147483647), SettingsWriteError);
-    EXPECT_EQ(writer.writes,
-              std::vector<Write>(kChangedWrites.begin(), kChangedWrites.begin() + failAt));
+// A value that would add lines of its own, or change other keys, is refused before anything
+// is written: an existing file stays byte for byte, a missing one is not created.
+TEST_F(SettingsFileTest, RefusedValueWritesNothing) {
+  const struct {
+    std::string ProgramSettings::*field;
+    const char* value;
+  } cases[] = {
+      {&ProgramSettings::Destination, "/home/me/bad\nname.txt"},
+      {&ProgramSettings::Tagfile, "/home/me/tags.txt\r"},
+      {&ProgramSettings::Source, "/a\r\n[Options]\r\nTime=0"},
+      {&ProgramSettings::FontName, "\nFontSize=99"},
+  };
+  const std::string old = "; mine\r\n[Options]\r\nTime=30\r\n";
+  for (const auto& c : cases) {
+    for (const bool exists : {false, true}) {
+      SCOPED_TRACE(std::string(c.value) + (exists ? ", existing file" : ", no file"));
+      std::filesystem::remove(iniPath_);
+      if (exists) WriteBytes(iniPath_, old);
+      ProgramSettings settings = Changed(iniPath_);
+      settings.*c.field = c.value;
+      try {
+        SaveSettings(settings, 0, 0);
+        ADD_FAILURE() << "the save went through";
+      } catch (const SettingsWriteError& error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + iniPath_);
+      }
+      if (exists) {
+        EXPECT_EQ(ReadBytes(iniPath_), old);
+        EXPECT_EQ(folder_.Names(), std::set<std::string>{"quillop.ini"});
+      } else {
+        EXPECT_TRUE(folder_.Names().empty());
+      }
+    }
   }
 }
 
-TEST_F(SettingsFileTest, KeysBeforeAFailedWriteStayWritten) {
-  ProgramSettings settings = Changed(iniPath_);
-  settings.Tagfile = "/home/me/bad\nname.txt";  // a line break cannot be written
-  try {
-    SaveSettings(settings, 0, 0);
-    ADD_FAILURE() << "the save went through";
-  } catch (const SettingsWriteError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + iniPath_);
-  }
-  EXPECT_EQ(ReadBytes(iniPath_), "[Options]\r\nDestination=/home/me/.signature\r\n");
-}
-
-TEST_F(SettingsFileTest, UnwritableFileKeepsItsContent) {
-  const std::string ini = folder_.Path("settings-folder");
-  std::filesystem::create_directory(ini);
-  ProgramSettings settings = Changed(ini);
-  try {
-    SaveSettings(settings, 0, 0);
-    ADD_FAILURE() << "the save went through";
-  } catch (const SettingsWriteError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + ini);
-  }
-  EXPECT_TRUE(std::filesystem::is_empty(ini));
-  EXPECT_EQ(folder_.Names(), std::set<std::string>{"settings-folder"});
-}
-
-// The settings file on a disk with no room for a new copy: each key write fails before the
-// rename, so the old file stays whole and no temporary file is left.
+// The settings file on a disk with no room for a new copy: the write fails before the rename,
+// so the old file stays whole and no temporary file is left.
 TEST_F(SettingsFileTest, FullDiskKeepsTheOldSettingsFile) {
   testing::SmallTmpfs disk(64 * 1024);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();

@@ -17,7 +17,7 @@
 #include "common/unprivileged_user.h"
 #include "same_record.h"
 #include "scratch_folder.h"
-#include "settings/profile_file.h"
+#include "settings/profile_text.h"
 #include "settings/program_settings.h"
 
 namespace quillop {
@@ -228,7 +228,7 @@ TEST_F(ConfigFolderSaveTest, LaterSavesKeepForeignContentAndPermissionBits) {
   EXPECT_EQ(ModeBits(ini), 0640u);
   const std::string after = ReadBytes(ini);
   EXPECT_TRUE(after.starts_with("[Mine]\r\nkeep=1\r\n")) << after;
-  EXPECT_EQ(ProfileFile(ini).GetInteger("Position", "XPos", -1), 5);
+  EXPECT_EQ(FindProfileValue(after, "Position", "XPos"), "5");
   EXPECT_EQ(std::filesystem::directory_iterator(scratch_.Path("config/quillop"))->path(), ini);
 }
 
