@@ -59,32 +59,36 @@ std::string ErrorOf(const std::function<void()>& call) {
   return "";
 }
 
+// How reading the input ends: past the limit; at once, as an empty file; or at its first
+// Ctrl-Z, which random bytes hold within a few hundred (nothing behind one is read).
+enum class Ending { kTooLarge, kEmpty, kAtCtrlZ };
+
 struct Input {
   const char* name;
   std::function<std::unique_ptr<TestFifo>(const std::string& folder)> make;  // null: a device
   std::string device;
-  bool endless;
+  Ending ending;
 };
 
 const Input kInputs[] = {
-    {"/dev/zero", nullptr, "/dev/zero", true},
-    {"/dev/urandom", nullptr, "/dev/urandom", true},
+    {"/dev/zero", nullptr, "/dev/zero", Ending::kTooLarge},
+    {"/dev/urandom", nullptr, "/dev/urandom", Ending::kAtCtrlZ},
     {"FIFO with an endless writer of one long line",
      [](const std::string& folder) {
        return std::make_unique<TestFifo>(folder + "/fifo", TestFifo::Writer::kEndless);
      },
-     "", true},
+     "", Ending::kTooLarge},
     {"FIFO with an endless writer of taglines",
      [](const std::string& folder) {
        return std::make_unique<TestFifo>(folder + "/fifo", TestFifo::Writer::kEndless,
                                          "a tagline\r\n");
      },
-     "", true},
+     "", Ending::kTooLarge},
     {"FIFO with no writer",
      [](const std::string& folder) {
        return std::make_unique<TestFifo>(folder + "/fifo", TestFifo::Writer::kNoWriter);
      },
-     "", false},
+     "", Ending::kEmpty},
 };
 
 class BoundedInputTest : public EngineTest {
@@ -103,15 +107,17 @@ class BoundedInputTest : public EngineTest {
 TEST_F(BoundedInputTest, TaglineFileThatNeverEndsFailsPastTheLimit) {
   SetSource("-- \r\n%TAG%\r\n");
   SetDestination();
+  // Each use tells its result, and what it is for an empty file.
   const struct {
     const char* what;
-    std::function<void(const std::string&)> call;
+    std::function<std::string(const std::string&)> call;
+    std::string empty;
   } uses[] = {
       {"count",
        [&](const std::string& name) {
-         // Reached only without an error.
-         EXPECT_EQ(CountTaglinesIn(name, LineEnds::kCrLf, bounds), 0);
-       }},
+         return std::to_string(*CountTaglinesIn(name, LineEnds::kCrLf, bounds));
+       },
+       "0"},
       {"list",
        [&](const std::string& name) {
          TaglineList list = ReadTaglineList(name, kTaglineListCap, LineEnds::kCrLf, bounds);
@@ -121,12 +127,16 @@ TEST_F(BoundedInputTest, TaglineFileThatNeverEndsFailsPastTheLimit) {
          for (const std::string& entry : list.entries) held += entry.size();
          EXPECT_LE(held, kLimit);
          if (list.error) throw *list.error;
-       }},
+         return std::to_string(list.entries.size());
+       },
+       "0"},
       {"pick",
        [&](const std::string& name) {
          files.tagfile = name;
-         EXPECT_EQ(boundedEngine.PickTagline(files, report), PickOutcome::kNoTaglines);
-       }},
+         const PickOutcome outcome = boundedEngine.PickTagline(files, report);
+         return std::string(outcome == PickOutcome::kNoTaglines ? "no taglines" : "other");
+       },
+       "no taglines"},
   };
   for (const Input& input : kInputs) {
     for (const auto& use : uses) {
@@ -134,11 +144,18 @@ TEST_F(BoundedInputTest, TaglineFileThatNeverEndsFailsPastTheLimit) {
       std::unique_ptr<TestFifo> fifo;
       const std::string name = Open(input, fifo);
       WriteBytes(files.destination, "previous destination");
+      std::string result;
       {
         const DeadlineGuard guard(std::string(input.name) + ": " + use.what, kDeadline);
-        EXPECT_EQ(ErrorOf([&] { use.call(name); }), input.endless ? TooLarge(name) : "");
+        const std::string error = ErrorOf([&] { result = use.call(name); });
+        EXPECT_EQ(error, input.ending == Ending::kTooLarge ? TooLarge(name) : "");
       }
-      EXPECT_EQ(ReadBytes(files.destination), "previous destination");
+      if (input.ending == Ending::kEmpty) {
+        EXPECT_EQ(result, use.empty);
+      }
+      if (input.ending != Ending::kAtCtrlZ) {
+        EXPECT_EQ(ReadBytes(files.destination), "previous destination");
+      }
     }
   }
 }
@@ -150,11 +167,12 @@ TEST_F(BoundedInputTest, TemplateThatNeverEndsFailsPastTheLimit) {
     std::unique_ptr<TestFifo> fifo;
     files.source = Open(input, fifo);
     const DeadlineGuard guard(std::string(input.name) + ": template", kDeadline);
-    const std::string error = ErrorOf([&] {
-      EXPECT_TRUE(boundedEngine.WriteDestination(files, "given", report));
-      EXPECT_EQ(ReadBytes(files.destination), "");  // reached only without an error
-    });
-    EXPECT_EQ(error, input.endless ? TooLarge(files.source) : "");
+    const std::string error =
+        ErrorOf([&] { EXPECT_TRUE(boundedEngine.WriteDestination(files, "given", report)); });
+    EXPECT_EQ(error, input.ending == Ending::kTooLarge ? TooLarge(files.source) : "");
+    if (input.ending == Ending::kEmpty) {
+      EXPECT_EQ(ReadBytes(files.destination), "");
+    }
   }
 }
 
