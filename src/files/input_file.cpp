@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -91,9 +90,11 @@ void InputFile::WaitForStream() {
 }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
-  // One byte past the limit is enough to tell that a stream goes on beyond it.
+  // A stream gives at most the limit; a further byte, asked for only when its reader wants
+  // more, tells that it goes on beyond it.
+  const bool atLimit = stream_ && streamRead_ == bounds_.streamLimit;
   if (stream_ && bounds_.streamLimit - streamRead_ < size) {
-    size = static_cast<std::size_t>(bounds_.streamLimit - streamRead_) + 1;
+    size = atLimit ? 1 : static_cast<std::size_t>(bounds_.streamLimit - streamRead_);
   }
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, size);
@@ -106,10 +107,8 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
       throw MakeIoError("Read error on", path_, errno);
     }
     const auto bytes = static_cast<std::size_t>(got);
-    if (stream_) {
-      streamRead_ += bytes;
-      if (streamRead_ > bounds_.streamLimit) throw MakeIoError("Read error on", path_, EFBIG);
-    }
+    if (atLimit && bytes > 0) throw MakeIoError("Read error on", path_, EFBIG);
+    if (stream_) streamRead_ += bytes;
     sinceStep_ += bytes;
     if (sinceStep_ >= bounds_.stepBytes && bounds_.atEachStep) Step();
     return bytes;
