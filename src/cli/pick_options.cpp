@@ -37,10 +37,15 @@ const char* const kPickHelp =
     "$XDG_CONFIG_HOME/quillop/quillop.ini (~/.config/quillop/quillop.ini when\n"
     "XDG_CONFIG_HOME is unset or not absolute); else quillop.ini beside the program.\n"
     "\n"
+    "A tagline file or template that is no regular file (a FIFO, a device) is read\n"
+    "up to 16 MiB; past that the read fails with \"File too large\".\n"
+    "\n"
     "Exit status:\n"
     " 0  if OK,\n"
     " 1  if the pick, count or list failed (the reason is on standard error),\n"
-    " 2  if the command line was wrong.\n";
+    " 2  if the command line was wrong.\n"
+    "SIGTERM, SIGINT and SIGHUP end it at once, by that signal (128 + its number in\n"
+    "the shell); unless the signal was ignored when it started (nohup).\n";
 
 namespace {
 

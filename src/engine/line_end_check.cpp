@@ -11,10 +11,10 @@
 
 namespace quillop {
 
-bool HasOnlyLfLineEnds(const std::string& path) {
+bool HasOnlyLfLineEnds(const std::string& path, const ReadBounds& bounds) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::optional<InputFile> file = InputFile::Open(path);
+  std::optional<InputFile> file = InputFile::Open(path, bounds);
   if (!file) return false;
   std::array<char, 64 * 1024> buffer;
   bool sawLf = false;

@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "files/input_file.h"
+
 namespace quillop {
 
 // True when the regular file at path holds an LF and no CR before its end or its first Ctrl-Z
 // (what follows a Ctrl-Z is never read). False for anything else, also for a file that cannot
-// be opened or read, and for devices and FIFOs, which cannot be read twice.
-bool HasOnlyLfLineEnds(const std::string& path);
+// be opened or read, and for devices and FIFOs, which cannot be read twice. Read within bounds;
+// what bounds.atEachStep throws goes to the caller.
+bool HasOnlyLfLineEnds(const std::string& path, const ReadBounds& bounds = {});
 
 }  // namespace quillop

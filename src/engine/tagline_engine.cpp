@@ -55,10 +55,11 @@ void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline
 
 // The random tagline, or nothing when the pick ends before writing (outcome tells why).
 std::optional<std::string> ChooseRandomTagline(const TaglineFiles& files, const Clock& clock,
-                                               PickReport& report, PickOutcome& outcome) {
+                                               const ReadBounds& bounds, PickReport& report,
+                                               PickOutcome& outcome) {
   outcome = PickOutcome::kFailed;
   const std::string& tagfile = files.tagfile;
-  const std::optional<TaglineIndex> index = IndexTaglinesIn(tagfile, files.lineEnds);
+  const std::optional<TaglineIndex> index = IndexTaglinesIn(tagfile, files.lineEnds, bounds);
   if (!index) {
     report.Failed(kTaglinesNotOpened);
     return std::nullopt;
@@ -73,7 +74,7 @@ std::optional<std::string> ChooseRandomTagline(const TaglineFiles& files, const 
   PickRandom random(clock.MillisecondsOfDay());
   const std::uint64_t k = std::uint64_t{random.Draw(DrawBound(index->count))} + 1;
 
-  TaglineLookup lookup = ReadTaglineIn(tagfile, k, *index);
+  TaglineLookup lookup = ReadTaglineIn(tagfile, k, *index, bounds);
   if (!lookup.opened) {
     report.Failed(kTaglinesNotOpened);
   } else if (!lookup.tagline) {
@@ -90,7 +91,8 @@ std::optional<std::string> ChooseRandomTagline(const TaglineFiles& files, const 
 PickOutcome TaglineEngine::PickTagline(const TaglineFiles& files, PickReport& report,
                                        OutputFile* stream) const {
   PickOutcome outcome;
-  const std::optional<std::string> tagline = ChooseRandomTagline(files, clock_, report, outcome);
+  const std::optional<std::string> tagline =
+      ChooseRandomTagline(files, clock_, bounds_, report, outcome);
   if (outcome != PickOutcome::kWritten) return outcome;
   return WriteDestination(files, *tagline, report, stream) ? PickOutcome::kWritten
                                                            : PickOutcome::kFailed;
@@ -114,7 +116,7 @@ bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::strin
     if (IsTagfile(files.tagfile, destination)) return Fail(report, kDestinationIsTagfile);
   }
   {
-    auto source = InputFile::Open(files.source);
+    auto source = InputFile::Open(files.source, bounds_);
     if (!source) return Fail(report, kSourceNotOpened);
     // A destination that is the template would be read while it is written.
     if (destination && source->Identity().SameFileAs(*destination)) {
@@ -133,8 +135,9 @@ bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::strin
 }
 
 bool ReadTemplateLines(const std::string& source,
-                       const std::function<void(const std::string&)>& line) {
-  auto file = InputFile::Open(source);
+                       const std::function<void(const std::string&)>& line,
+                       const ReadBounds& bounds) {
+  auto file = InputFile::Open(source, bounds);
   if (!file) return false;
   ForEachLine(*file, LineEnds::kCrLf, line);
   return true;

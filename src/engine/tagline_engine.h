@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/clock.h"
 #include "engine/pick_report.h"
 #include "engine/tagline_files.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
 
 namespace quillop {
@@ -49,9 +51,12 @@ enum class PickOutcome {
 
 class TaglineEngine {
  public:
-  explicit TaglineEngine(const Clock& clock) : clock_(clock) {}
+  // The tagline file and the template are read within bounds.
+  explicit TaglineEngine(const Clock& clock, ReadBounds bounds = {})
+      : clock_(clock), bounds_(std::move(bounds)) {}
 
-  // A random tagline of files.tagfile, written into the destination.
+  // A random tagline of files.tagfile, written into the destination. What bounds.atEachStep
+  // throws ends the pick; a destination being replaced then keeps its old text.
   PickOutcome PickTagline(const TaglineFiles& files, PickReport& report,
                           OutputFile* stream = nullptr) const;
 
@@ -64,11 +69,13 @@ class TaglineEngine {
 
  private:
   const Clock& clock_;
+  ReadBounds bounds_;
 };
 
 // Calls line for each line of the template as read; false when it does not open. Throws
 // IoError, after the lines read before the error.
 bool ReadTemplateLines(const std::string& source,
-                       const std::function<void(const std::string&)>& line);
+                       const std::function<void(const std::string&)>& line,
+                       const ReadBounds& bounds = {});
 
 }  // namespace quillop

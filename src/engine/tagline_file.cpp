@@ -1,6 +1,7 @@
 #include "engine/tagline_file.h"
 
 #include <limits>
+#include <utility>
 
 namespace quillop {
 
@@ -42,7 +43,7 @@ std::int64_t CountTaglines(LineReader& reader) {
 void CollectTaglines(LineReader& reader, std::size_t cap, std::vector<std::string>& entries) {
   std::string line;
   while (entries.size() < cap && reader.ReadLine(line)) {
-    if (!line.empty()) entries.push_back(line);
+    if (!line.empty()) entries.push_back(std::move(line));
   }
   reader.SkipNonEmptyLines(kAll);
 }
@@ -78,16 +79,18 @@ std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k,
   return ReadTaglineAfter(reader, k, start->nonEmptyBefore);
 }
 
-std::optional<std::int64_t> CountTaglinesIn(const std::string& path, LineEnds ends) {
-  auto file = InputFile::Open(path);
+std::optional<std::int64_t> CountTaglinesIn(const std::string& path, LineEnds ends,
+                                            const ReadBounds& bounds) {
+  auto file = InputFile::Open(path, bounds);
   if (!file) return std::nullopt;
   LineReader reader(*file, ends);
   return CountTaglines(reader);
 }
 
-TaglineList ReadTaglineList(const std::string& path, std::size_t cap, LineEnds ends) {
+TaglineList ReadTaglineList(const std::string& path, std::size_t cap, LineEnds ends,
+                            const ReadBounds& bounds) {
   TaglineList list;
-  auto file = InputFile::Open(path);
+  auto file = InputFile::Open(path, bounds);
   if (!file) return list;
   list.opened = true;
   LineReader reader(*file, ends);
@@ -99,15 +102,17 @@ TaglineList ReadTaglineList(const std::string& path, std::size_t cap, LineEnds e
   return list;
 }
 
-std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path, LineEnds ends) {
-  auto file = InputFile::Open(path);
+std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path, LineEnds ends,
+                                            const ReadBounds& bounds) {
+  auto file = InputFile::Open(path, bounds);
   if (!file) return std::nullopt;
   LineReader reader(*file, ends);
   return IndexTaglines(reader, file->Identity());
 }
 
-TaglineLookup ReadTaglineIn(const std::string& path, std::uint64_t k, const TaglineIndex& index) {
-  auto file = InputFile::Open(path);
+TaglineLookup ReadTaglineIn(const std::string& path, std::uint64_t k, const TaglineIndex& index,
+                            const ReadBounds& bounds) {
+  auto file = InputFile::Open(path, bounds);
   if (!file) return TaglineLookup{};
   LineReader reader(*file, index.ends);
   return TaglineLookup{true, ReadTagline(reader, k, file->Identity(), index)};

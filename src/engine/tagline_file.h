@@ -17,7 +17,8 @@ namespace quillop {
 std::int64_t CountTaglines(LineReader& reader);
 
 // Appends taglines in file order while entries holds fewer than cap, then reads the rest of
-// the file and passes over it.
+// the file and passes over it. Each line is moved into the list, so a list holds its
+// taglines once, never a second copy of a long one.
 void CollectTaglines(LineReader& reader, std::size_t cap, std::vector<std::string>& entries);
 
 // The k-th tagline (k from 1), or nothing when the file holds fewer than k.
@@ -45,11 +46,14 @@ TaglineIndex IndexTaglines(LineReader& reader, const FileIdentity& file,
 std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k,
                                        const FileIdentity& file, const TaglineIndex& index);
 
-// The taglines in the file at path; nothing when it cannot be opened. Throws IoError.
+// The taglines in the file at path; nothing when it cannot be opened. Throws IoError, and
+// what bounds.atEachStep throws. The functions below read within bounds too.
 std::optional<std::int64_t> CountTaglinesIn(const std::string& path,
-                                            LineEnds ends = LineEnds::kCrLf);
+                                            LineEnds ends = LineEnds::kCrLf,
+                                            const ReadBounds& bounds = {});
 std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path,
-                                            LineEnds ends = LineEnds::kCrLf);
+                                            LineEnds ends = LineEnds::kCrLf,
+                                            const ReadBounds& bounds = {});
 
 // The first cap taglines of the file at path, for a list to choose from.
 struct TaglineList {
@@ -60,13 +64,14 @@ struct TaglineList {
   std::optional<IoError> error;
 };
 TaglineList ReadTaglineList(const std::string& path, std::size_t cap,
-                            LineEnds ends = LineEnds::kCrLf);
+                            LineEnds ends = LineEnds::kCrLf, const ReadBounds& bounds = {});
 
 struct TaglineLookup {
   bool opened = false;
   std::optional<std::string> tagline;  // empty when the file holds fewer than k
 };
 // Read with the line ends the index was made with.
-TaglineLookup ReadTaglineIn(const std::string& path, std::uint64_t k, const TaglineIndex& index);
+TaglineLookup ReadTaglineIn(const std::string& path, std::uint64_t k, const TaglineIndex& index,
+                            const ReadBounds& bounds = {});
 
 }  // namespace quillop

@@ -72,7 +72,8 @@ TMainForm::TMainForm(ProgramSettings& settings, platform::Platform& platform, TT
       platform_(platform),
       trayForm_(trayForm),
       prevInst_(platform),
-      engine_(platform.clock) {
+      readBounds_(StepBounds()),
+      engine_(platform.clock, readBounds_) {
   setObjectName(QStringLiteral("MainForm"));
   prevInst_.AllowedInst = 1;
   BuildLayout();
@@ -137,6 +138,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::Run(void (TMainForm::*handler)()) {
+  if (handler != &TMainForm::onExitClicked && DeferWhileReading(handler)) return;
   platform::Dispatch(platform_.app, [this, handler] { (this->*handler)(); });
 }
 

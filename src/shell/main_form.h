@@ -5,14 +5,17 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "components/Mailit.h"
 #include "components/PrevInst.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_files.h"
+#include "files/input_file.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "settings/program_settings.h"
@@ -62,7 +65,8 @@ class TMainForm final : public QWidget {
   // come before the first show.
   void FormCreate();
 
-  // The engine's routines, shown in this window.
+  // The engine's routines, shown in this window. A long read lets the event loop run as it
+  // goes; a routine asked for while one is under way runs after it (see Run).
   void ReadTaglines();
   void CheckNumberOfTags();
   // The manual pick from the tray: the window shown and the list refilled.
@@ -126,7 +130,25 @@ class TMainForm final : public QWidget {
   void ShowLineEndNote(bool shown);
 
   void ConnectHandlers();
+  // Dispatches a handler; while a read is under way it waits until the read is over, except
+  // the exit, which ends the read.
   void Run(void (TMainForm::*handler)());
+
+  // Long reads (main_form_outputs.cpp). The engine calls OnReadStep every few megabytes and
+  // while a FIFO keeps it waiting; it lets the event loop run, so the window repaints and the
+  // tray answers, and ends the read once the program is to end. What would start another read,
+  // open a box or change what the read shows (a handler, a timer tick, a routine the tray or
+  // the editor asks for) waits in deferred_ meanwhile, once however often it was asked, and
+  // runs from the event loop after the read.
+  class ReadAbandoned {};
+  ReadBounds StepBounds();
+  void OnReadStep();
+  // True when operation was put off because a read is under way.
+  bool DeferWhileReading(void (TMainForm::*operation)());
+  // Runs read with reading_ set. False when the program's end ended it: what it left half
+  // done is then left as it is.
+  bool Reading(const std::function<void()>& read);
+  void RunDeferred();
   void CentreOnScreen();
   void ApplyMemoFont(const platform::Font& font);
   // A Select button: the dialog starts at the current name; a chosen name is stored and shown
@@ -198,7 +220,10 @@ class TMainForm final : public QWidget {
   TTrayForm& trayForm_;
   // The instance guard, allowing one copy.
   TPrevInst prevInst_;
+  ReadBounds readBounds_;
   TaglineEngine engine_;
+  bool reading_ = false;
+  std::vector<void (TMainForm::*)()> deferred_;
   std::unique_ptr<platform::Timer> switchTimer_;
   std::unique_ptr<platform::Timer> countdownTimer_;
   std::uint8_t closeCountdown_ = 0;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "engine/line_end_check.h"
 #include "engine/tagline_file.h"
@@ -58,16 +59,75 @@ TaglineFiles TMainForm::Files() const {
   return {settings_.Tagfile, settings_.Source, settings_.Destination};
 }
 
+// --- long reads -------------------------------------------------------------------------------
+
+ReadBounds TMainForm::StepBounds() {
+  ReadBounds bounds;
+  bounds.atEachStep = [this] { OnReadStep(); };
+  return bounds;
+}
+
+void TMainForm::OnReadStep() {
+  platform_.app.ProcessMessages();
+  if (platform_.app.Terminated()) throw ReadAbandoned{};
+}
+
+bool TMainForm::DeferWhileReading(void (TMainForm::*operation)()) {
+  if (!reading_) return false;
+  if (std::find(deferred_.begin(), deferred_.end(), operation) == deferred_.end()) {
+    deferred_.push_back(operation);
+  }
+  return true;
+}
+
+bool TMainForm::Reading(const std::function<void()>& read) {
+  // Called only while no read is under way: the public routines defer themselves.
+  reading_ = true;
+  const auto done = [this] {
+    reading_ = false;
+    if (!deferred_.empty()) {
+      // From the event loop, so what the read's caller still does (an error box) comes first.
+      QMetaObject::invokeMethod(
+          this, [this] { RunDeferred(); }, Qt::QueuedConnection);
+    }
+  };
+  try {
+    read();
+  } catch (const ReadAbandoned&) {
+    reading_ = false;
+    return false;
+  } catch (...) {
+    done();
+    throw;
+  }
+  done();
+  return true;
+}
+
+void TMainForm::RunDeferred() {
+  std::vector<void (TMainForm::*)()> due;
+  due.swap(deferred_);
+  for (const auto operation : due) {
+    if (platform_.app.Terminated()) return;
+    // A read started by one of them puts off the rest again, in their order.
+    if (DeferWhileReading(operation)) continue;
+    platform::Dispatch(platform_.app, [this, operation] { (this->*operation)(); });
+  }
+}
+
+// --- the engine's routines ---------------------------------------------------------------------
+
 void TMainForm::PickTagline() {
+  if (DeferWhileReading(&TMainForm::PickTagline)) return;
   const TaglineFiles files = Files();
   PickView view(*this, files);
-  engine_.PickTagline(files, view);
+  Reading([&] { engine_.PickTagline(files, view); });
 }
 
 void TMainForm::WriteManualPick(const std::string& tagline) {
   const TaglineFiles files = Files();
   PickView view(*this, files);
-  engine_.WriteDestination(files, tagline, view);
+  Reading([&] { engine_.WriteDestination(files, tagline, view); });
 }
 
 void TMainForm::ReportStatus(const std::string& text) {
@@ -80,7 +140,13 @@ void TMainForm::ReportStatus(const std::string& text) {
 std::optional<std::size_t> TMainForm::RefillTaglineList() {
   taglineModel_->Clear();
   SetTaglineListHint("");
-  TaglineList list = ReadTaglineList(settings_.Tagfile, kTaglineListCap);
+  TaglineList list;
+  bool lfOnly = false;
+  const bool read = Reading([&] {
+    list = ReadTaglineList(settings_.Tagfile, kTaglineListCap, LineEnds::kCrLf, readBounds_);
+    lfOnly = list.opened && !list.error && HasOnlyLfLineEnds(settings_.Tagfile, readBounds_);
+  });
+  if (!read) return std::nullopt;
   if (!list.opened) {
     ShowLineEndNote(false);
     ReportStatus(kTaglinesNotOpened);
@@ -89,12 +155,13 @@ std::optional<std::size_t> TMainForm::RefillTaglineList() {
   const std::size_t listed = list.entries.size();
   // The list keeps what was read before a read error.
   taglineModel_->Append(std::move(list.entries));
-  ShowLineEndNote(!list.error && HasOnlyLfLineEnds(settings_.Tagfile));
+  ShowLineEndNote(lfOnly);
   if (list.error) throw *list.error;
   return listed;
 }
 
 void TMainForm::ReadTaglines() {
+  if (DeferWhileReading(&TMainForm::ReadTaglines)) return;
   if (settings_.Tagfile.empty()) return;
   const std::optional<std::size_t> listed = RefillTaglineList();
   if (!listed) return;
@@ -103,13 +170,18 @@ void TMainForm::ReadTaglines() {
 }
 
 void TMainForm::ReloadTaglineList() {
+  if (DeferWhileReading(&TMainForm::ReloadTaglineList)) return;
   if (settings_.Tagfile.empty()) return;
   ShowMainWindow();
   RefillTaglineList();
 }
 
 void TMainForm::CheckNumberOfTags() {
-  const std::optional<std::int64_t> count = CountTaglinesIn(settings_.Tagfile);
+  if (DeferWhileReading(&TMainForm::CheckNumberOfTags)) return;
+  std::optional<std::int64_t> count;
+  if (!Reading([&] { count = CountTaglinesIn(settings_.Tagfile, LineEnds::kCrLf, readBounds_); })) {
+    return;
+  }
   if (!count) {
     ReportStatus(kTaglinesNotOpened);
     return;
@@ -124,8 +196,11 @@ void TMainForm::ShowTaglineCount(std::int64_t count) {
 
 void TMainForm::ReadSourcefile() {
   sourceMemo_->clear();
-  ReadTemplateLines(settings_.Source,
-                    [this](const std::string& line) { AppendMemoLine(*sourceMemo_, line); });
+  Reading([this] {
+    ReadTemplateLines(
+        settings_.Source, [this](const std::string& line) { AppendMemoLine(*sourceMemo_, line); },
+        readBounds_);
+  });
 }
 
 // --- the controls ---------------------------------------------------------------------------

@@ -155,16 +155,16 @@ TEST_F(PickCliTest, SettingsFileThatIsNoRegularFileIsNotRead) {
     SCOPED_TRACE(settings);
     const std::string warning =
         "quillop-pick: " + settings + ": not a regular file; no settings read from it\n";
-    const auto alone = RunProcess(kProgram, {"--settings", settings}, dir.Path(), kDeadline);
-    ASSERT_FALSE(alone.killedAtDeadline);
+    const auto alone = RunProcessWithin(kProgram, {"--settings", settings}, dir.Path(), kDeadline);
+    ASSERT_TRUE(alone.ended);
     EXPECT_EQ(alone.exitStatus, 1);
     EXPECT_EQ(alone.err, warning + kFilesNotDefined + "\n");
 
-    const auto named = RunProcess(
+    const auto named = RunProcessWithin(
         kProgram,
         {"--settings", settings, "--tagfile", "t.txt", "--source", "s.txt", "--destination", "-"},
         dir.Path(), kDeadline);
-    ASSERT_FALSE(named.killedAtDeadline);
+    ASSERT_TRUE(named.ended);
     EXPECT_EQ(named.exitStatus, 0);
     EXPECT_EQ(named.out, kSignature);
     EXPECT_EQ(named.err, warning);
@@ -176,8 +176,8 @@ TEST_F(PickCliTest, FifoAsTheIniBesideTheProgramIsNotRead) {
   std::filesystem::copy_file(kProgram, dir.File("quillop-pick"));
   std::filesystem::permissions(dir.File("quillop-pick"), std::filesystem::perms::owner_all);
   ASSERT_EQ(::mkfifo(dir.File("quillop.ini").c_str(), 0600), 0);
-  const auto result = RunProcess(dir.File("quillop-pick"), {}, dir.Path(), kDeadline);
-  ASSERT_FALSE(result.killedAtDeadline);
+  const auto result = RunProcessWithin(dir.File("quillop-pick"), {}, dir.Path(), kDeadline);
+  ASSERT_TRUE(result.ended);
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_TRUE(result.err.starts_with("quillop-pick: ")) << result.err;
   EXPECT_TRUE(result.err.ends_with("/quillop.ini: not a regular file; no settings read from it\n" +

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end tests of the desktop program under Xvfb + openbox + trayer.
-#   desktop_test.sh closeafterpick | traymenu | sigterm | readonly
+#   desktop_test.sh closeafterpick | traymenu | sigterm | sigtermreading | readonly
 # QUILLOP_BIN names the built program.
 source "$(dirname "$0")/lib.sh"
 
@@ -162,6 +162,38 @@ scenario_sigterm() {
   ini_has_all_keys "$dir/quillop.ini" || e2e_fail "settings not saved: $(cat "$dir/quillop.ini")"
   [ "$(e2e_ini_value "$dir/quillop.ini" Options Tagfile)" = "$FILES/taglines.txt" ] ||
     e2e_fail "Tagfile not kept"
+}
+
+# Whether the process has the file open.
+has_open() {
+  local pid=$1 file=$2 fd
+  for fd in /proc/"$pid"/fd/*; do
+    [ "$(readlink "$fd")" = "$file" ] && return 0
+  done
+  return 1
+}
+
+# The tagline file is a FIFO whose writer never writes: start-up's reading of the list waits
+# for it without end. Each signal that ends a session ends that wait, then the program, which
+# saves its settings as at any end.
+scenario_sigtermreading() {
+  e2e_start_display tray
+  make_files
+  local fifo="$FILES/taglines.fifo" signal dir pid
+  mkfifo "$fifo"
+  exec 3<>"$fifo"  # the writer that never writes
+  for signal in TERM INT HUP; do
+    dir=$(e2e_install_copy "app-$signal")
+    e2e_write_ini "$dir" "Tagfile=$fifo" Time=60 StartMinimized=1 OneInstance=0
+    "$dir/quillop" 3>&- >"$E2E_TMP/out-$signal.log" 2>&1 &
+    pid=$!
+    e2e_wait_for 15 has_open "$pid" "$fifo" || e2e_fail "the program did not read the FIFO"
+    kill -"$signal" "$pid"
+    wait_exit "$pid" 15
+    [ "$RC" -eq 0 ] || e2e_fail "exit code $RC after SIG$signal"
+    ini_has_all_keys "$dir/quillop.ini" || e2e_fail "settings not saved after SIG$signal"
+  done
+  exec 3>&-
 }
 
 scenario_readonly() {
