@@ -318,38 +318,62 @@ std::unique_ptr<FileRewrite::State> Prepare(const std::string& path) {
   const std::string& file = resolved->path;
   const std::string folder = FolderOf(file);
 
-  // Opened without blocking so a FIFO with no reader fails at once instead of hanging.
-  const int noFollow = resolved->throughProc ? 0 : O_NOFOLLOW;
-  UniqueFd target(OpenRetrying(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | noFollow));
   struct stat old {};
-  if (target.valid()) {
-    if (::fstat(target.get(), &old) != 0) return nullptr;
-    ::fcntl(target.get(), F_SETFL, ::fcntl(target.get(), F_GETFL) & ~O_NONBLOCK);
-    state->existing = IdentityOf(target.get(), path.c_str());
+  const bool exists =
+      (resolved->throughProc ? ::stat(file.c_str(), &old) : ::lstat(file.c_str(), &old)) == 0;
+  if (!exists && (errno != ENOENT || resolved->throughProc)) return nullptr;
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) {
+      errno = EISDIR;
+      return nullptr;
+    }
     if (!resolved->throughProc && ForeignInSharedFolder(old, folder)) throw Refused(file);
-  } else if (errno != ENOENT || resolved->throughProc) {
-    return nullptr;
+    // A file its owner made read-only stays as it is.
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
   }
 
-  if (target.valid() && !S_ISREG(old.st_mode)) {
+  // Opened without blocking so a FIFO with no reader fails at once instead of hanging; a file
+  // to be replaced is only read (its metadata), so that watchers see no write to it.
+  const auto open = [&](int access) {
+    const int noFollow = resolved->throughProc ? 0 : O_NOFOLLOW;
+    UniqueFd fd(OpenRetrying(file.c_str(), access | O_NONBLOCK | O_NOCTTY | noFollow));
+    struct stat opened {};
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0) return UniqueFd();
+    if (opened.st_ino != old.st_ino || opened.st_dev != old.st_dev) {
+      errno = EAGAIN;  // another file came under the name meanwhile
+      return UniqueFd();
+    }
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    return fd;
+  };
+
+  UniqueFd target;
+  if (exists && !S_ISREG(old.st_mode)) {
     state->method = Method::kStream;
-  } else if (target.valid() && (resolved->throughProc || old.st_nlink != 1 ||
-                                old.st_uid != ::geteuid() || !FolderTakesNewFiles(folder))) {
+  } else if (exists && (resolved->throughProc || old.st_nlink != 1 || old.st_uid != ::geteuid() ||
+                        !FolderTakesNewFiles(folder))) {
     state->method = Method::kInPlace;
-  } else if (!target.valid() && !FolderTakesNewFiles(folder)) {
+  } else if (!exists && !FolderTakesNewFiles(folder)) {
     return nullptr;  // errno from the access check
   } else {
+    if (exists) target = open(O_RDONLY);
     RemoveStaleTemporaries(folder);
     // Narrow from the start where a file is replaced (its own mode comes with its metadata);
     // a new file gets the usual mode under the umask.
-    state->replacement = CreateTemporary(folder, target.valid() ? 0600 : 0666);
+    state->replacement = CreateTemporary(folder, exists ? 0600 : 0666);
     if (!state->replacement) return nullptr;
-    if (target.valid() && !GiveMetadata(target.get(), file, old, state->replacement->fd(),
-                                        state->replacement->Path())) {
+    if (exists &&
+        (!target.valid() || !GiveMetadata(target.get(), file, old, state->replacement->fd(),
+                                          state->replacement->Path()))) {
       state->replacement.reset();
       state->method = Method::kInPlace;
     }
   }
+  if (state->method != Method::kReplace) {
+    target = open(O_WRONLY);
+    if (!target.valid()) return nullptr;
+  }
+  if (target.valid()) state->existing = IdentityOf(target.get(), path.c_str());
 
   switch (state->method) {
     case Method::kReplace:

@@ -19,6 +19,7 @@ namespace {
 
 using testing::ReadBytes;
 using testing::RunProcess;
+using testing::RunProcessWithin;
 using testing::TempDir;
 using testing::WriteBytes;
 

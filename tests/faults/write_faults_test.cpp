@@ -232,7 +232,7 @@ struct Fault {
 // Where a replacement can be struck: its temporary file is made, written, flushed and
 // renamed over the file.
 const Fault kReplaceFaults[] = {
-    {"open:2:kill-after", "killed after the temporary file is created"},
+    {"open:1:kill-after", "killed after the temporary file is created"},
     {"write:1:half-kill", "killed in the middle of the write"},
     {"write:1:kill", "killed before the first write"},
     {"write:1:ENOSPC", "the disk is full"},
