@@ -70,8 +70,8 @@ scenario_closeafterpick() {
   dir=$(e2e_install_copy app)
   e2e_write_ini "$dir" "Tagfile=$FILES/taglines.txt" "Source=$FILES/source.txt" \
     "Destination=$DEST" Time=0 CloseAfterPick=1 StartMinimized=1 OneInstance=0
-  # Opens are watched too: the kernel merges identical events that follow each other unread.
-  inotifywait -m -e open -e close_write --format '%e %f' "$FILES" >"$E2E_TMP/writes" \
+  # Each pick renames a new file over the destination.
+  inotifywait -m -e moved_to --format '%e %f' "$FILES" >"$E2E_TMP/writes" \
     2>"$E2E_TMP/inotify.log" &
   E2E_PIDS+=($!)
   e2e_wait_for 5 grep -q 'Watches established' "$E2E_TMP/inotify.log" || e2e_fail "inotifywait"
@@ -84,7 +84,7 @@ scenario_closeafterpick() {
   [ "$took" -ge 5 ] || e2e_fail "ended after ${took}s, before the countdown could run"
   destination_is_a_pick || e2e_fail "destination holds: $(od -c "$DEST" | head)"
   local picks
-  picks=$(grep -c '^CLOSE_WRITE,CLOSE dest.txt$' "$E2E_TMP/writes")
+  picks=$(grep -c '^MOVED_TO dest.txt$' "$E2E_TMP/writes")
   [ "$picks" -eq 2 ] || e2e_fail "expected two start-up picks, the destination was written $picks times"
   ini_has_all_keys "$dir/quillop.ini" || e2e_fail "settings file incomplete: $(cat "$dir/quillop.ini")"
 }
