@@ -234,8 +234,9 @@ TEST(FileRewriteTest, ReplacementKeepsGroupModeAclAndAttributes) {
   }
 }
 
-// Where a new file cannot have what the old one has, the old one is written in place.
-TEST(FileRewriteTest, FileWhoseMetadataCannotBeKeptIsWrittenInPlace) {
+// Where a new file cannot have what the old one has, or cannot be made beside it, the old one
+// is written in place.
+TEST(FileRewriteTest, FileThatCannotBeReplacedIsWrittenInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up another user's files";
   TempDir dir;
   testing::HandOverToUnprivilegedUser(dir.Path().string());
@@ -246,6 +247,13 @@ TEST(FileRewriteTest, FileWhoseMetadataCannotBeKeptIsWrittenInPlace) {
   const std::string others = dir.File("someone-elses.txt");
   WriteBytes(others, "old");
   ASSERT_EQ(::chmod(others.c_str(), 0666), 0);  // root's, writable by all
+  const fs::path closed = dir.Path() / "closed";
+  fs::create_directory(closed);
+  const std::string inClosed = (closed / "quillop.ini").string();
+  WriteBytes(inClosed, "old");
+  testing::HandOverToUnprivilegedUser(inClosed);
+  testing::HandOverToUnprivilegedUser(closed.string());
+  ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);  // takes no new files
 
   testing::AsUnprivilegedUser nobody;
   const struct {
@@ -254,6 +262,7 @@ TEST(FileRewriteTest, FileWhoseMetadataCannotBeKeptIsWrittenInPlace) {
   } cases[] = {
       {"a group the user is not in", inMail},
       {"another user's file", others},
+      {"a folder that takes no new files", inClosed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
