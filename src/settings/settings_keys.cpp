@@ -10,6 +10,9 @@ template <class... Cases>
 struct Overloaded : Cases... {
   using Cases::operator()...;
 };
+// Older compilers (clang 14, which builds the fuzz targets) deduce no aggregate arguments.
+template <class... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
 
 constexpr std::string_view kOptions = "Options";
 
