@@ -51,8 +51,8 @@ menu_is_open() {
 
 # Right-clicks the tray icon until its menu opens (the icon may still be docking).
 open_tray_menu() {
-  local icon before attempt
-  for attempt in 1 2 3 4 5; do
+  local icon before
+  for _ in 1 2 3 4 5; do
     icon=$(e2e_tray_icon_window)
     [ -n "$icon" ] || e2e_fail "no tray icon"
     eval "$(xdotool getwindowgeometry --shell "$icon")"
@@ -232,7 +232,8 @@ scenario_readonly() {
   wait_exit $pid 15
   [ "$RC" -eq 0 ] || e2e_fail "exit code $RC"
   cmp -s "$dir/quillop.ini" "$E2E_TMP/ini.before" || e2e_fail "the settings file changed"
-  [ -z "$(ls -A "$dir" | grep -v -e '^quillop$' -e '^quillop.ini$')" ] || e2e_fail "stray files left"
+  [ -z "$(find "$dir" -mindepth 1 -maxdepth 1 ! -name quillop ! -name quillop.ini)" ] ||
+    e2e_fail "stray files left"
 }
 
 "scenario_$1"

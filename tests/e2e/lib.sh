@@ -88,18 +88,19 @@ e2e_start_display() {
   exec {dfd}>"$fdfile"
   Xvfb -displayfd "$dfd" -screen 0 1024x768x24 -nolisten tcp -ac >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB=$!
-  E2E_PIDS+=($E2E_XVFB)
+  E2E_PIDS+=("$E2E_XVFB")
   # The number is complete only with its line end ("1" may be the start of "10").
   e2e_wait_for 30 sh -c "[ \$(wc -l <'$fdfile') -ge 1 ]" || e2e_fail "Xvfb did not start"
   exec {dfd}>&-
-  export DISPLAY=":$(head -n1 "$fdfile")"
+  DISPLAY=":$(head -n1 "$fdfile")"
+  export DISPLAY
   e2e_wait_for 30 xdpyinfo || e2e_fail "display $DISPLAY does not answer"
   # openbox now and then fails to open a display that has just answered; it is started again.
   local attempt wm
   for attempt in 1 2 3; do
     openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 &
     wm=$!
-    E2E_PIDS+=($wm)
+    E2E_PIDS+=("$wm")
     e2e_wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && break
     e2e_process_ended "$wm" || e2e_fail "openbox did not start on $DISPLAY"
     echo "openbox ended at once on $DISPLAY (attempt $attempt)" >>"$E2E_TMP/openbox.log"
@@ -133,11 +134,12 @@ e2e_start_weston() {
   weston --backend=headless-backend.so --socket=quillop-wayland --xwayland --idle-time=0 \
     --no-config >"$E2E_TMP/weston.log" 2>&1 &
   WESTON=$!
-  E2E_PIDS+=($WESTON)
+  E2E_PIDS+=("$WESTON")
   e2e_wait_for 30 test -S "$XDG_RUNTIME_DIR/quillop-wayland" || e2e_fail "weston did not start"
   export WAYLAND_DISPLAY=quillop-wayland
   e2e_wait_for 30 grep -q 'xserver listening on display' "$E2E_TMP/weston.log" ||
     e2e_fail "weston offers no XWayland display"
+  # shellcheck disable=SC2034  # read by the scripts that source this file
   XWAYLAND=$(grep -o 'xserver listening on display :[0-9]*' "$E2E_TMP/weston.log" | grep -o ':[0-9]*$')
 }
 
@@ -145,8 +147,9 @@ e2e_start_weston() {
 e2e_start_session_bus() {
   local out
   out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || e2e_fail "dbus-daemon"
-  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
-  E2E_PIDS+=($(sed -n 2p <<<"$out"))
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+  export DBUS_SESSION_BUS_ADDRESS
+  E2E_PIDS+=("$(sed -n 2p <<<"$out")")
   e2e_wait_for 10 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
     -m org.freedesktop.DBus.ListNames || e2e_fail "the session bus does not answer"
 }

@@ -30,7 +30,7 @@ program_item() {
 start_watcher() {
   status-notifier-watcher >>"$E2E_TMP/watcher.log" 2>&1 &
   WATCHER=$!
-  E2E_PIDS+=($WATCHER)
+  E2E_PIDS+=("$WATCHER")
   e2e_wait_for 15 watcher_get ProtocolVersion || e2e_fail "the watcher did not start"
 }
 

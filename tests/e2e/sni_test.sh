@@ -17,7 +17,9 @@ main_window() {
   xdotool search --onlyvisible --name '^Quillop 1\.60' 2>/dev/null | head -n1
 }
 
-# Starts the program with its main window hidden; sets PID and START (ms).
+# Starts the program with its main window hidden; sets PID and START (ms). Further settings
+# may be given as KEY=VALUE.
+# shellcheck disable=SC2120  # every caller takes the defaults today
 start_program() {
   local dir
   dir=$(e2e_install_copy app)

@@ -39,15 +39,16 @@ shown() { xdotool search --all --onlyvisible --pid "$1" --name "$2" >/dev/null 2
 # Right-clicks the icon until its menu opens (the icon may still be docking), then chooses the
 # item that the given number of Down presses selects.
 choose_tray_item() {
-  local pid=$1 downs=$2 icon before attempt
-  for attempt in 1 2 3 4 5; do
+  local pid=$1 downs=$2 icon before keys
+  for _ in 1 2 3 4 5; do
     icon=$(e2e_tray_icon_window "$pid")
     [ -n "$icon" ] || e2e_fail "no tray icon"
     eval "$(xdotool getwindowgeometry --shell "$icon")"
     before=$(visible_count "$pid")
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
     if e2e_wait_for 3 menu_opened "$pid" "$before"; then
-      xdotool key $(printf 'Down %.0s' $(seq "$downs")) Return
+      read -ra keys <<<"$(printf 'Down %.0s' $(seq "$downs"))"
+      xdotool key "${keys[@]}" Return
       return 0
     fi
   done
