@@ -107,7 +107,10 @@ gio launch "$entry" >"$E2E_TMP/gio.log" 2>&1 || e2e_fail "gio launch failed"
 e2e_wait_for 15 e2e_process_of "$appdir/quillop" || e2e_fail "the program did not start from $entry"
 pid=$(e2e_process_of "$appdir/quillop")
 E2E_PIDS+=("$pid")
-e2e_wait_for 60 e2e_process_ended "$pid" || e2e_fail "the program did not end by itself"
+e2e_wait_for 60 e2e_process_ended "$pid" || {
+  e2e_describe_process "$pid"
+  e2e_fail "the program did not end by itself"
+}
 [ "$(cat "$dest" 2>/dev/null)" = $'-- \r\nInstalled tagline\r' ] ||
   e2e_fail "destination: $(od -c "$dest" 2>&1 | head)"
 [ -n "$(e2e_ini_value "$appdir/quillop.ini" CurrentVersion Version)" ] ||

@@ -68,6 +68,18 @@ e2e_process_ended() {
   [ ! -e "/proc/$1" ] || grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null
 }
 
+# Writes what a process that should have ended is doing into $E2E_TMP/stuck.log (shown by
+# e2e_fail): its state, where each thread waits, and the threads' stacks.
+e2e_describe_process() {
+  {
+    grep -E '^(State|Threads):' "/proc/$1/status"
+    for task in /proc/"$1"/task/*; do
+      echo "thread ${task##*/}: $(cat "$task/wchan" 2>/dev/null) $(cut -d' ' -f3 "$task/stat")"
+    done
+    timeout 20 gdb -q -batch -p "$1" -ex 'thread apply all bt 12' 2>&1 | grep -E '^(Thread|#)'
+  } >"$E2E_TMP/stuck.log" 2>&1
+}
+
 # Prints the id of a running process whose program file is PATH (for programs that something
 # else starts, such as gio from a desktop entry); fails when there is none.
 e2e_process_of() {

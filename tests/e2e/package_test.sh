@@ -121,7 +121,10 @@ e2e_wait_for 15 e2e_process_of /usr/bin/quillop ||
   e2e_fail "quillop did not start from its desktop entry"
 pid=$(e2e_process_of /usr/bin/quillop)
 E2E_PIDS+=("$pid")
-e2e_wait_for 60 e2e_process_ended "$pid" || e2e_fail "quillop from the menu did not end by itself"
+e2e_wait_for 60 e2e_process_ended "$pid" || {
+  e2e_describe_process "$pid"
+  e2e_fail "quillop from the menu did not end by itself"
+}
 [ "$(cat "$dest" 2>/dev/null)" = $'-- \r\nPackaged tagline\r' ] ||
   e2e_fail "no pick from the desktop entry: $(od -c "$dest" 2>&1 | head)"
 
