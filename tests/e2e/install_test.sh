@@ -104,8 +104,8 @@ rm -f "$dest"
 e2e_start_display tray
 gio launch "$entry" >"$E2E_TMP/gio.log" 2>&1 || e2e_fail "gio launch failed"
 # gio does not wait for the program: it is found by its program file.
-e2e_wait_for 15 e2e_process_of "$appdir/quillop" || e2e_fail "the program did not start from $entry"
-pid=$(e2e_process_of "$appdir/quillop")
+e2e_wait_for_process 15 "$appdir/quillop" || e2e_fail "the program did not start from $entry"
+pid=$E2E_FOUND_PID
 E2E_PIDS+=("$pid")
 e2e_wait_for 60 e2e_process_ended "$pid" || {
   e2e_describe_process "$pid"

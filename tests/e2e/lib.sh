@@ -68,6 +68,20 @@ e2e_process_ended() {
   [ ! -e "/proc/$1" ] || grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null
 }
 
+# e2e_wait_for_process SECONDS PATH: polls until a process whose program file is PATH runs,
+# and sets E2E_FOUND_PID to it (found and kept in one step: a second look could miss a
+# process that has ended meanwhile).
+# shellcheck disable=SC2034  # read by the scripts that source this file
+e2e_wait_for_process() {
+  local deadline=$((SECONDS + $1))
+  E2E_FOUND_PID=""
+  while [ $SECONDS -lt "$deadline" ]; do
+    E2E_FOUND_PID=$(e2e_process_of "$2") && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Writes what a process that should have ended is doing into $E2E_TMP/stuck.log (shown by
 # e2e_fail): its state, where each thread waits, and the threads' stacks.
 e2e_describe_process() {

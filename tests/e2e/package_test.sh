@@ -117,9 +117,9 @@ rm -f "$dest"
 # --- from the installed desktop entry ---------------------------------------------------------
 gio launch /usr/share/applications/quillop.desktop >"$E2E_TMP/gio.log" 2>&1 ||
   e2e_fail "gio launch failed: $(cat "$E2E_TMP/gio.log")"
-e2e_wait_for 15 e2e_process_of /usr/bin/quillop ||
+e2e_wait_for_process 15 /usr/bin/quillop ||
   e2e_fail "quillop did not start from its desktop entry"
-pid=$(e2e_process_of /usr/bin/quillop)
+pid=$E2E_FOUND_PID
 E2E_PIDS+=("$pid")
 e2e_wait_for 60 e2e_process_ended "$pid" || {
   e2e_describe_process "$pid"
