@@ -63,6 +63,10 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   try {
     std::optional<FileRewrite> rewrite = FileRewrite::Open(path);
     if (!rewrite) return false;
+    if (rewrite->HowWritten() == FileRewrite::Method::kStream) {
+      errno = EINVAL;
+      return false;
+    }
     rewrite->Out().Write(bytes);
     rewrite->Commit();
     return true;

@@ -31,7 +31,8 @@ std::optional<std::string> ResolveFileLinks(const std::string& path,
 // Makes the file hold exactly bytes through a FileRewrite (file_rewrite.h): replaced whole
 // where it can be, else rewritten in place with the old text kept safe meanwhile. False with
 // errno set when it could not be; the file then holds its old text. A read-only file is left
-// alone, as is another user's file or link in a world-writable sticky folder (errno EPERM).
+// alone, as is another user's file or link in a world-writable sticky folder (errno EPERM),
+// and anything that is no regular file (a device or FIFO has no text to replace: EINVAL).
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace quillop

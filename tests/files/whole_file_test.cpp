@@ -72,6 +72,24 @@ TEST(ReplaceWholeFileTest, KeepsPermissionBitsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"created.ini", "settings.ini"}));
 }
 
+// A device or a FIFO with a reader takes no whole text: nothing is written into it.
+TEST(ReplaceWholeFileTest, RefusesWhatIsNoRegularFile) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  for (const std::string& path : {fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    errno = 0;
+    EXPECT_FALSE(ReplaceWholeFile(path, "text"));
+    EXPECT_EQ(errno, EINVAL);
+  }
+  char byte;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "something was written into the FIFO";
+  ::close(reader);
+}
+
 TEST(ResolveFileLinksTest, FollowsLinksToTheFileTheyName) {
   TempDir dir;
   namespace fs = std::filesystem;
