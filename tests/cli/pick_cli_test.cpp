@@ -15,6 +15,7 @@
 #include "common/unprivileged_user.h"
 #include "engine/tagline_engine.h"
 #include "engine/test_files.h"
+#include "version/version_text.h"
 
 namespace quillop {
 namespace {
@@ -555,11 +556,18 @@ TEST_F(PickCliTest, HelpAndVersionAnswerWithoutPicking) {
   }
 }
 
+// quillop-pick links no QScintilla, so it is under the sources' MIT licence, not the GPL-3.
 TEST_F(PickCliTest, VersionNamesTheLicenceAndNoWarranty) {
   const std::string out = Run({"--version"}).out;
-  for (const char* line : {"\nCopyright (C) ", "\nLicense MIT: ", "\nThere is NO WARRANTY"}) {
+  const std::string lines[] = {
+      "\nCopyright (C) ",
+      "\nLicense MIT: <https://opensource.org/license/mit>.\n" + std::string(kLicenceStatement),
+      "\nThere is NO WARRANTY",
+  };
+  for (const std::string& line : lines) {
     EXPECT_NE(out.find(line), std::string::npos) << line;
   }
+  EXPECT_EQ(out.find("License GPL"), std::string::npos) << out;
 }
 
 // The help lists every option, one line each, and every option it lists is one the program
