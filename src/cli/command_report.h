@@ -1,19 +1,25 @@
 #pragma once
 // The command line's side of a pick: nothing is shown while the engine runs; the command keeps
 // the tagline written or the status of a failure, and prints one of them when the pick is over.
+// A failure to open a file also keeps the file's name and the system's reason.
 
 #include <string>
 
 #include "engine/pick_report.h"
+#include "files/io_error.h"
 
 namespace quillop::cli {
 
 class CommandReport final : public PickReport {
  public:
   void Written(const std::string& tagline) override { written = tagline; }
+  void NotOpened(const std::string& path, int errorNumber) override {
+    notOpened = FileErrorText(path, errorNumber);
+  }
   void Failed(const std::string& text) override { status = text; }
 
   std::string written;
+  std::string notOpened;  // "<file>: <reason>", when a file did not open
   std::string status;
 };
 

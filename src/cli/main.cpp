@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
     if (parsed.options->help || parsed.options->version) {
-      out.Write(parsed.options->help ? std::string(kPickHelp) : VersionText("quillop-pick"));
+      // This program links no QScintilla: it is distributed under the sources' MIT licence.
+      out.Write(parsed.options->help ? std::string(kPickHelp)
+                                     : VersionText("quillop-pick", ProgramLicence::kMit));
       out.Flush();
       return kExitDone;
     }

@@ -1,11 +1,13 @@
 #include "cli/pick_command.h"
 
+#include <cerrno>
 #include <string>
 
 #include "cli/command_report.h"
 #include "engine/line_end_check.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
+#include "files/io_error.h"
 #include "settings/program_settings.h"
 
 namespace quillop::cli {
@@ -68,9 +70,15 @@ int Failed(OutputFile& err, const std::string& message) {
   return kExitFailed;
 }
 
+// The file and the system's reason, GNU style, then the fixed status that scripts may look for.
+int FailedToOpen(OutputFile& err, const std::string& fileError, const std::string& status) {
+  err.Write("quillop-pick: " + fileError + "\n");
+  return Failed(err, status);
+}
+
 int Count(const ProgramSettings& settings, LineEnds ends, OutputFile& out, OutputFile& err) {
   const std::optional<std::int64_t> count = CountTaglinesIn(settings.Tagfile, ends);
-  if (!count) return Failed(err, kTaglinesNotOpened);
+  if (!count) return FailedToOpen(err, FileErrorText(settings.Tagfile, errno), kTaglinesNotOpened);
   out.Write(std::to_string(*count) + "\n");
   return kExitDone;
 }
@@ -78,7 +86,9 @@ int Count(const ProgramSettings& settings, LineEnds ends, OutputFile& out, Outpu
 int List(const ProgramSettings& settings, const PickOptions& options, OutputFile& out,
          OutputFile& err) {
   const TaglineList list = ReadTaglineList(settings.Tagfile, kTaglineListCap, options.lineEnds);
-  if (!list.opened) return Failed(err, kTaglinesNotOpened);
+  if (!list.opened) {
+    return FailedToOpen(err, FileErrorText(settings.Tagfile, errno), kTaglinesNotOpened);
+  }
   // A read error prints no list at all, only the error.
   if (list.error) throw *list.error;
   const std::string_view separator = options.nullSeparated ? std::string_view("\0", 1) : "\n";
@@ -108,6 +118,7 @@ int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile
     case PickOutcome::kNoTaglines:
       return Failed(err, kNoTaglineInFile);
     case PickOutcome::kFailed:
+      if (!report.notOpened.empty()) return FailedToOpen(err, report.notOpened, report.status);
       return Failed(err, report.status);
     case PickOutcome::kWritten:
       break;

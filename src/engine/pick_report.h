@@ -2,7 +2,8 @@
 // What a pick tells as it goes, in this order: how many taglines the file holds; that the
 // template is being read, then each of its lines; last the tagline written, or the status text
 // of a failure. Each arrives as it happens, so a reader that shows it at once still shows what
-// came before an error that ends the pick midway. A reader hears only what it overrides.
+// came before an error that ends the pick midway. A failure to open one of the files names it
+// just before the status. A reader hears only what it overrides.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,9 @@ class PickReport {
   virtual void TemplateLine(const std::string& /*line*/) {}
   // The destination holds the template expanded with tagline.
   virtual void Written(const std::string& /*tagline*/) {}
+  // A file of the pick did not open: its name as given and the system's error number. The
+  // status that follows says which of the files it was.
+  virtual void NotOpened(const std::string& /*path*/, int /*errorNumber*/) {}
   // The pick ended without writing; status is one line for the user ("ERROR: ...").
   virtual void Failed(const std::string& /*status*/) {}
 };

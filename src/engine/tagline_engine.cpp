@@ -1,6 +1,7 @@
 #include "engine/tagline_engine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <optional>
 
@@ -34,6 +35,13 @@ bool Fail(PickReport& report, const char* status) {
   return false;
 }
 
+// As Fail, for a file whose opening just failed with errno. An empty name is no file.
+bool FailToOpen(PickReport& report, const char* status, const std::string& path) {
+  const int error = errno;
+  if (!path.empty()) report.NotOpened(path, error);
+  return Fail(report, status);
+}
+
 // A destination that is the tagline file would be rewritten by every pick, losing the taglines.
 bool IsTagfile(const std::string& tagfile, const std::optional<FileIdentity>& destination) {
   if (tagfile.empty() || !destination) return false;
@@ -61,7 +69,7 @@ std::optional<std::string> ChooseRandomTagline(const TaglineFiles& files, const 
   const std::string& tagfile = files.tagfile;
   const std::optional<TaglineIndex> index = IndexTaglinesIn(tagfile, files.lineEnds, bounds);
   if (!index) {
-    report.Failed(kTaglinesNotOpened);
+    FailToOpen(report, kTaglinesNotOpened, tagfile);
     return std::nullopt;
   }
   report.Counted(index->count);
@@ -76,7 +84,7 @@ std::optional<std::string> ChooseRandomTagline(const TaglineFiles& files, const 
 
   TaglineLookup lookup = ReadTaglineIn(tagfile, k, *index, bounds);
   if (!lookup.opened) {
-    report.Failed(kTaglinesNotOpened);
+    FailToOpen(report, kTaglinesNotOpened, tagfile);
   } else if (!lookup.tagline) {
     // Another program shortened the file since it was counted.
     report.Failed(kTaglinesChanged);
@@ -111,13 +119,13 @@ bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::strin
     if (files.destination.empty()) return Fail(report, kDestinationNotCreated);
     if (files.source.empty()) return Fail(report, kSourceNotOpened);
     rewrite = FileRewrite::Open(files.destination);
-    if (!rewrite) return Fail(report, kDestinationNotCreated);
+    if (!rewrite) return FailToOpen(report, kDestinationNotCreated, files.destination);
     destination = rewrite->Existing();
     if (IsTagfile(files.tagfile, destination)) return Fail(report, kDestinationIsTagfile);
   }
   {
     auto source = InputFile::Open(files.source, bounds_);
-    if (!source) return Fail(report, kSourceNotOpened);
+    if (!source) return FailToOpen(report, kSourceNotOpened, files.source);
     // A destination that is the template would be read while it is written.
     if (destination && source->Identity().SameFileAs(*destination)) {
       return Fail(report, kSameSourceAndDestination);

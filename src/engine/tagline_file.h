@@ -46,7 +46,8 @@ TaglineIndex IndexTaglines(LineReader& reader, const FileIdentity& file,
 std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k,
                                        const FileIdentity& file, const TaglineIndex& index);
 
-// The taglines in the file at path; nothing when it cannot be opened. Throws IoError, and
+// The taglines in the file at path; nothing when it cannot be opened, with errno telling why
+// (as for opened false below). Throws IoError, and
 // what bounds.atEachStep throws. The functions below read within bounds too.
 std::optional<std::int64_t> CountTaglinesIn(const std::string& path,
                                             LineEnds ends = LineEnds::kCrLf,

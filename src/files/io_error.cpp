@@ -4,9 +4,12 @@
 
 namespace quillop {
 
+std::string FileErrorText(const std::string& path, int errorNumber) {
+  return path + ": " + std::generic_category().message(errorNumber);
+}
+
 IoError MakeIoError(const std::string& what, const std::string& path, int errorNumber) {
-  return IoError(what + " " + path + ": " + std::generic_category().message(errorNumber),
-                 errorNumber);
+  return IoError(what + " " + FileErrorText(path, errorNumber), errorNumber);
 }
 
 }  // namespace quillop

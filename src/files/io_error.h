@@ -18,6 +18,9 @@ class IoError : public std::runtime_error {
   int errorNumber_;
 };
 
+// "<path>: <system message for errorNumber>".
+std::string FileErrorText(const std::string& path, int errorNumber);
+
 // "<what> <path>: <system message for errorNumber>".
 IoError MakeIoError(const std::string& what, const std::string& path, int errorNumber);
 

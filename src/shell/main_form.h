@@ -72,8 +72,9 @@ class TMainForm final : public QWidget {
   // The manual pick from the tray: the window shown and the list refilled.
   void ReloadTaglineList();
   void PickTagline();
-  // The status in the pick tab's panel, the result tab and the tray tip.
-  void ReportStatus(const std::string& text);
+  // The status in the pick tab's panel, the result tab and the tray tip; fileError
+  // ("<file>: <reason>") on a line of its own below it in the result tab alone.
+  void ReportStatus(const std::string& text, const std::string& fileError = {});
 
   // Make the window visible and bring it to the front, restored when minimised. What holds it
   // comes in front of it: the editor while it is open, then a box that is open.

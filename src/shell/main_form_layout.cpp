@@ -20,6 +20,7 @@
 #include "shell/main_form.h"
 #include "shell/main_form_list_model.h"
 #include "shell/main_form_style.h"
+#include "version/version_text.h"
 
 namespace quillop {
 namespace {
@@ -170,8 +171,15 @@ void TMainForm::BuildPickPage() {
   versionLabel_ =
       MakeFixedLabel(aboutPanel, "Label9", "Quillop", {8, 4, 377, 13}, centred, Qt::AlignHCenter);
   SetTextColor(versionLabel_, kMaroon);
-  MakeFixedLabel(aboutPanel, "Label10", kAboutRightsNotice, {8, 18, 377, 13}, centred,
-                 Qt::AlignHCenter);
+  QLabel* rights = MakeFixedLabel(aboutPanel, "Label10", kAboutRightsNotice, {8, 18, 377, 13},
+                                  centred, Qt::AlignHCenter);
+  // The panel has no room for the licence; its notice tells it on hover and to screen readers.
+  const QString licence =
+      QString::fromUtf8(kLicenceStatement.data(), static_cast<qsizetype>(kLicenceStatement.size()))
+          .trimmed()
+          .replace(QLatin1Char('\n'), QLatin1Char(' '));
+  rights->setToolTip(licence);
+  rights->setAccessibleDescription(licence);
   // The credit line ends where the mail link begins, so the two read as one line.
   auto* credit = static_cast<platform::FittedLabel*>(
       MakeFixedLabel(aboutPanel, "Label11", kAboutCreditLine, {44, 32, 197, 13},

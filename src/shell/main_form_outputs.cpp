@@ -10,10 +10,12 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <algorithm>
+#include <cerrno>
 
 #include "engine/line_end_check.h"
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
+#include "files/io_error.h"
 #include "platform/qt/one_line_text.h"
 #include "platform/qt/plain_tool_tip.h"
 #include "platform/qt/show_in_front.h"
@@ -48,11 +50,15 @@ class TMainForm::PickView final : public PickReport {
     form_.trayForm_.ShowStatus(tagline);
     form_.SetStatusText(tagline);
   }
-  void Failed(const std::string& status) override { form_.ReportStatus(status); }
+  void NotOpened(const std::string& path, int errorNumber) override {
+    fileError_ = FileErrorText(path, errorNumber);
+  }
+  void Failed(const std::string& status) override { form_.ReportStatus(status, fileError_); }
 
  private:
   TMainForm& form_;
   const TaglineFiles& files_;
+  std::string fileError_;
 };
 
 TaglineFiles TMainForm::Files() const {
@@ -130,10 +136,10 @@ void TMainForm::WriteManualPick(const std::string& tagline) {
   Reading([&] { engine_.WriteDestination(files, tagline, view); });
 }
 
-void TMainForm::ReportStatus(const std::string& text) {
+void TMainForm::ReportStatus(const std::string& text, const std::string& fileError) {
   resultMemo_->clear();
   SetStatusText(text);
-  SetResultText(text);
+  SetResultText(fileError.empty() ? text : text + "\n" + fileError);
   trayForm_.ShowStatus(text);
 }
 
@@ -142,14 +148,16 @@ std::optional<std::size_t> TMainForm::RefillTaglineList() {
   SetTaglineListHint("");
   TaglineList list;
   bool lfOnly = false;
+  int openError = 0;
   const bool read = Reading([&] {
     list = ReadTaglineList(settings_.Tagfile, kTaglineListCap, LineEnds::kCrLf, readBounds_);
+    if (!list.opened) openError = errno;
     lfOnly = list.opened && !list.error && HasOnlyLfLineEnds(settings_.Tagfile, readBounds_);
   });
   if (!read) return std::nullopt;
   if (!list.opened) {
     ShowLineEndNote(false);
-    ReportStatus(kTaglinesNotOpened);
+    ReportStatus(kTaglinesNotOpened, FileErrorText(settings_.Tagfile, openError));
     return std::nullopt;
   }
   const std::size_t listed = list.entries.size();
@@ -179,11 +187,14 @@ void TMainForm::ReloadTaglineList() {
 void TMainForm::CheckNumberOfTags() {
   if (DeferWhileReading(&TMainForm::CheckNumberOfTags)) return;
   std::optional<std::int64_t> count;
-  if (!Reading([&] { count = CountTaglinesIn(settings_.Tagfile, LineEnds::kCrLf, readBounds_); })) {
-    return;
-  }
+  int openError = 0;
+  const bool read = Reading([&] {
+    count = CountTaglinesIn(settings_.Tagfile, LineEnds::kCrLf, readBounds_);
+    if (!count) openError = errno;
+  });
+  if (!read) return;
   if (!count) {
-    ReportStatus(kTaglinesNotOpened);
+    ReportStatus(kTaglinesNotOpened, FileErrorText(settings_.Tagfile, openError));
     return;
   }
   ShowTaglineCount(*count);

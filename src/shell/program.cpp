@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
       std::cout << kProgramHelp << std::flush;
       return std::cout ? 0 : 1;
     case ProgramAction::kVersion:
-      std::cout << VersionText("quillop") << std::flush;
+      // The editor links QScintilla, so the program is distributed under its GPL-3.
+      std::cout << VersionText("quillop", ProgramLicence::kGpl3) << std::flush;
       return std::cout ? 0 : 1;
     case ProgramAction::kUsageError:
       std::cerr << "quillop: " << arguments.error << "\n"

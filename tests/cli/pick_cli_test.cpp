@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -11,8 +12,10 @@
 
 #include "cli/pick_command.h"
 #include "cli/run_process.h"
+#include "common/unprivileged_user.h"
 #include "engine/tagline_engine.h"
 #include "engine/test_files.h"
+#include "version/version_text.h"
 
 namespace quillop {
 namespace {
@@ -187,6 +190,7 @@ TEST_F(PickCliTest, FifoAsTheIniBesideTheProgramIsNotRead) {
 }
 
 TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {
+  const std::string kNoFile = "quillop-pick: no.txt: No such file or directory\n";
   const struct {
     const char* name;
     Args args;
@@ -195,23 +199,26 @@ TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {
   } cases[] = {
       {"missing tagline file",
        {"--tagfile", "no.txt", "--source", "s.txt", "--destination", "d.txt"},
-       kTaglinesNotOpened,
+       kNoFile + kTaglinesNotOpened,
        nullptr},
       // The template is checked before the destination is touched.
       {"missing source",
        {"--tagfile", "t.txt", "--source", "no.txt", "--destination", "d.txt"},
-       kSourceNotOpened,
+       kNoFile + kSourceNotOpened,
        nullptr},
       {"destination folder missing",
        {"--tagfile", "t.txt", "--source", "s.txt", "--destination", "no/d.txt"},
-       kDestinationNotCreated,
+       "quillop-pick: no/d.txt: No such file or directory\n" + std::string(kDestinationNotCreated),
        nullptr},
       {"names not given",
        {"--tagfile", "t.txt", "--destination", "d.txt"},
        kFilesNotDefined,
        nullptr},
       {"count without tagline file", {"--source", "s.txt", "--count"}, kFilesNotDefined, nullptr},
-      {"list of missing file", {"--tagfile", "no.txt", "--list"}, kTaglinesNotOpened, nullptr},
+      {"list of missing file",
+       {"--tagfile", "no.txt", "--list"},
+       kNoFile + kTaglinesNotOpened,
+       nullptr},
       {"same file",
        {"--tagfile", "t.txt", "--source", "s.txt", "--destination", "./s.txt"},
        kSameSourceAndDestination,
@@ -240,6 +247,88 @@ TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {
     }
     EXPECT_EQ(ReadBytes(dir.File("s.txt")), "\r\n\r\n");
   }
+}
+
+// A file that does not open is named with the system's reason, GNU style, on the line before
+// the fixed message. Run as a user whom permissions bind, so that a locked file stays locked.
+TEST_F(PickCliTest, FilesThatDoNotOpenAreNamedWithTheReason) {
+  testing::HandOverToUnprivilegedUser(dir.Path().string());
+  const testing::AsUnprivilegedUser unprivileged;
+  std::filesystem::create_directory(dir.File("folder"));
+  WriteBytes(dir.File("locked.txt"), "a tagline\r\n");
+  std::filesystem::permissions(dir.File("locked.txt"), std::filesystem::perms::none);
+  WriteBytes(dir.File("read-only.txt"), "old\r\n");
+  std::filesystem::permissions(dir.File("read-only.txt"), std::filesystem::perms::owner_read);
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  const std::string missing = "No such file or directory";
+  const std::string folder = "Is a directory";
+  const std::string locked = "Permission denied";
+  const struct {
+    const char* name;
+    Args args;
+    std::string fileAndReason;
+    const char* status;
+  } cases[] = {
+      {"missing tagline file", {"--tagfile", "no.txt"}, "no.txt: " + missing, kTaglinesNotOpened},
+      {"tagline file a folder", {"--tagfile", "folder"}, "folder: " + folder, kTaglinesNotOpened},
+      {"tagline file unreadable",
+       {"--tagfile", "locked.txt"},
+       "locked.txt: " + locked,
+       kTaglinesNotOpened},
+      {"count of a folder",
+       {"--tagfile", "folder", "--count"},
+       "folder: " + folder,
+       kTaglinesNotOpened},
+      {"list of an unreadable file",
+       {"--tagfile", "locked.txt", "--list"},
+       "locked.txt: " + locked,
+       kTaglinesNotOpened},
+      {"missing template", {"--source", "no.txt"}, "no.txt: " + missing, kSourceNotOpened},
+      {"template a folder", {"--source", "folder"}, "folder: " + folder, kSourceNotOpened},
+      {"template unreadable",
+       {"--source", "locked.txt"},
+       "locked.txt: " + locked,
+       kSourceNotOpened},
+      {"template of a given tagline unreadable",
+       {"--source", "locked.txt", "--tagline", "given"},
+       "locked.txt: " + locked,
+       kSourceNotOpened},
+      {"destination folder missing",
+       {"--destination", "no/d.txt"},
+       "no/d.txt: " + missing,
+       kDestinationNotCreated},
+      {"destination a folder",
+       {"--destination", "folder"},
+       "folder: " + folder,
+       kDestinationNotCreated},
+      {"destination read-only",
+       {"--destination", "read-only.txt"},
+       "read-only.txt: " + locked,
+       kDestinationNotCreated},
+      {"destination a FIFO without reader",
+       {"--destination", "fifo"},
+       "fifo: No such device or address",
+       kDestinationNotCreated},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The case's names win over these.
+    Args args = c.args;
+    for (const char* option : {"--tagfile", "--source", "--destination"}) {
+      const std::string given = option;
+      if (std::find(args.begin(), args.end(), given) == args.end()) {
+        args.insert(args.begin(), {given, given == "--tagfile"  ? "t.txt"
+                                          : given == "--source" ? "s.txt"
+                                                                : "d.txt"});
+      }
+    }
+    const auto result = Run(args);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "quillop-pick: " + c.fileAndReason + "\n" + c.status + "\n");
+    EXPECT_FALSE(Exists("d.txt"));
+  }
+  EXPECT_EQ(ReadBytes(dir.File("read-only.txt")), "old\r\n");
 }
 
 // --unix: a lone LF ends the lines of the tagline file and the template too, and every line
@@ -392,7 +481,11 @@ TEST_F(PickCliTest, WarnsOfFilesWithLfLineEndsOnly) {
       const std::size_t end = result.err.find('\n', at);
       const std::string line = result.err.substr(at, end - at);
       at = end == std::string::npos ? result.err.size() : end + 1;
-      if (line.starts_with("ERROR: ")) continue;  // the failure of the missing file
+      // The failure of the missing file, in its two lines.
+      if (line.starts_with("ERROR: ") ||
+          line == "quillop-pick: no.txt: No such file or directory") {
+        continue;
+      }
       EXPECT_NE(line.find("--unix"), std::string::npos) << line;
       warnings.push_back(line.substr(0, line.find(": ", 14)));
     }
@@ -463,11 +556,18 @@ TEST_F(PickCliTest, HelpAndVersionAnswerWithoutPicking) {
   }
 }
 
+// quillop-pick links no QScintilla, so it is under the sources' MIT licence, not the GPL-3.
 TEST_F(PickCliTest, VersionNamesTheLicenceAndNoWarranty) {
   const std::string out = Run({"--version"}).out;
-  for (const char* line : {"\nCopyright (C) ", "\nLicense MIT: ", "\nThere is NO WARRANTY"}) {
+  const std::string lines[] = {
+      "\nCopyright (C) ",
+      "\nLicense MIT: <https://opensource.org/license/mit>.\n" + std::string(kLicenceStatement),
+      "\nThere is NO WARRANTY",
+  };
+  for (const std::string& line : lines) {
     EXPECT_NE(out.find(line), std::string::npos) << line;
   }
+  EXPECT_EQ(out.find("License GPL"), std::string::npos) << out;
 }
 
 // The help lists every option, one line each, and every option it lists is one the program

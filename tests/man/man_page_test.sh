@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A made man page renders without a warning and names every long option of the program's
-# --help.
+# A made man page renders without a warning, names every long option of the program's
+# --help and states the licence its --version states.
 #   man_page_test.sh PAGE PROGRAM
 set -euo pipefail
 page=$1 program=$2
@@ -25,4 +25,15 @@ done
 for section in NAME SYNOPSIS DESCRIPTION FILES EXAMPLES 'SEE ALSO' COPYRIGHT; do
   grep -qx "$section" <<<"$text" || { echo "$page has no $section section" >&2; status=1; }
 done
+
+# The COPYRIGHT section states the program's licence in the words of its --version: the
+# License line and the statement below it, compared word by word.
+words() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
+licence=$(env -u DISPLAY "$program" --version | sed -n '/^License /,/^This is free software/p' |
+          sed '$d' | words)
+stated=$(sed -n '/^\.SH COPYRIGHT/,/^\.SH/p' "$page" | grep -v '^\.' | sed 's/\\-/-/g' | words)
+if [ -z "$licence" ] || [[ "$stated" != *"$licence"* ]]; then
+  printf '%s does not state the licence of --version:\n%s\n' "$page" "$licence" >&2
+  status=1
+fi
 exit $status

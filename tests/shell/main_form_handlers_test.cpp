@@ -122,7 +122,9 @@ TEST_F(MainFormHandlersTest, PickButtonNeedsAllThreeNamesThenPicks) {
       EXPECT_EQ(ResultText(), "Regards, Be nice.\n");
       EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString(), "Regards, %tag%");
     } else {
-      EXPECT_EQ(ResultText(), c.status);
+      // A file that did not open is named below the status (see the results tests).
+      const std::string result = ResultText();
+      EXPECT_EQ(result.substr(0, result.find('\n')), c.status);
     }
   }
 }

@@ -31,6 +31,12 @@ struct ControlRow {
   const char* hint;  // nullptr: no hint at all
 };
 
+// The hint of the about panel's rights notice, in the words of --version and the README.
+constexpr const char* kLicence =
+    "The sources of Quillop are under the MIT licence. The quillop program links QScintilla, "
+    "which is under the GPL-3, and is therefore distributed under the GPL-3; the quillop-pick "
+    "program does not link QScintilla and is distributed under the MIT licence.";
+
 const ControlRow kControls[] = {
     {"PageControl1", "QTabWidget", "MainForm", {0, 0, 409, 177}, nullptr, nullptr},
     // Tab 1
@@ -57,7 +63,7 @@ const ControlRow kControls[] = {
     {"LastTagline", "QLabel", "Panel1", {7, 5, 378, 13}, "", nullptr},
     {"Panel2", "QFrame", "TabSheet1", {5, 96, 393, 49}, nullptr, nullptr},
     {"Label9", "QLabel", "Panel2", {8, 4, 377, 13}, "Quillop", nullptr},
-    {"Label10", "QLabel", "Panel2", {8, 18, 377, 13}, nullptr, nullptr},
+    {"Label10", "QLabel", "Panel2", {8, 18, 377, 13}, nullptr, kLicence},
     {"Label11", "QLabel", "Panel2", {44, 32, 197, 13}, nullptr, nullptr},
     // The mail link sizes itself to its address.
     {"Mailit",
@@ -354,6 +360,12 @@ TEST_F(MainFormLayoutTest, WindowIsAFixedDialogWithACloseBoxOnly) {
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// The about panel has no line for the licence: the rights notice tells it on hover (its hint)
+// and to screen readers.
+TEST_F(MainFormLayoutTest, RightsNoticeTellsTheLicenceToScreenReaders) {
+  EXPECT_EQ(Find<QLabel>("Label10")->accessibleDescription().toStdString(), kLicence);
 }
 
 TEST_F(MainFormLayoutTest, ControlsHaveTheirDesignedBehaviourAndLook) {

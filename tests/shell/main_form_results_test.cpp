@@ -6,9 +6,12 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "common/unprivileged_user.h"
 #include "engine/tagline_engine.h"
 #include "files/io_error.h"
 #include "main_form_fixture.h"
@@ -179,8 +182,71 @@ TEST_F(MainFormResultsTest, PickFailingAfterTheCountShowsBoth) {
   form->PickTagline();
   EXPECT_EQ(CountLabel(), "Total taglines:2");
   EXPECT_EQ(Status(), kDestinationNotCreated);
-  EXPECT_EQ(ResultText(), kDestinationNotCreated);
+  EXPECT_EQ(ResultText(), std::string(kDestinationNotCreated) + "\n" +
+                              Path("no-such-folder/dest.txt") + ": No such file or directory");
   EXPECT_EQ(SourceText(), "kept");
+}
+
+// A file that does not open: the status line and the tray tip keep the fixed text; the
+// result page names the file and the system's reason below it.
+TEST_F(MainFormResultsTest, FileThatDoesNotOpenIsNamedInTheResultPage) {
+  const auto pick = [](TMainForm& f) { f.PickTagline(); };
+  const auto list = [](TMainForm& f) { f.ReadTaglines(); };
+  const auto count = [](TMainForm& f) { f.CheckNumberOfTags(); };
+  const std::string missing = "No such file or directory";
+  const std::string folder = "Is a directory";
+  const struct {
+    const char* name;
+    std::function<void(TMainForm&)> read;
+    const char* tagfile;
+    const char* source;
+    const char* destination;
+    const char* status;
+    const char* named;  // the file the result page names
+    std::string reason;
+    bool unprivileged = false;
+  } cases[] = {
+      {"pick, missing tagline file", pick, "no.txt", "source.txt", "dest.txt", kTaglinesNotOpened,
+       "no.txt", missing},
+      {"pick, tagline file a folder", pick, "folder", "source.txt", "dest.txt", kTaglinesNotOpened,
+       "folder", folder},
+      {"pick, tagline file unreadable", pick, "locked.txt", "source.txt", "dest.txt",
+       kTaglinesNotOpened, "locked.txt", "Permission denied", true},
+      {"pick, missing template", pick, "tags.txt", "no.txt", "dest.txt", kSourceNotOpened, "no.txt",
+       missing},
+      {"pick, template a folder", pick, "tags.txt", "folder", "dest.txt", kSourceNotOpened,
+       "folder", folder},
+      {"pick, destination a folder", pick, "tags.txt", "source.txt", "folder",
+       kDestinationNotCreated, "folder", folder},
+      {"list, missing tagline file", list, "no.txt", "source.txt", "dest.txt", kTaglinesNotOpened,
+       "no.txt", missing},
+      {"count, tagline file a folder", count, "folder", "source.txt", "dest.txt",
+       kTaglinesNotOpened, "folder", folder},
+  };
+  WriteFile("tags.txt", "one\r\n");
+  WriteFile("source.txt", "%TAG%\r\n");
+  WriteFile("locked.txt", "one\r\n");
+  std::filesystem::permissions(Path("locked.txt"), std::filesystem::perms::none);
+  std::filesystem::create_directory(Path("folder"));
+  // The unprivileged user reaches the scratch folder but may not read locked.txt.
+  std::filesystem::permissions(Path(""), std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.Tagfile = Path(c.tagfile);
+    settings.Source = Path(c.source);
+    settings.Destination = Path(c.destination);
+    form->ReportStatus("before");
+    {
+      std::optional<AsUnprivilegedUser> unprivileged;
+      if (c.unprivileged) unprivileged.emplace();
+      c.read(*form);
+    }
+    EXPECT_EQ(Status(), c.status);
+    EXPECT_EQ(ToolTip(), c.status);
+    EXPECT_EQ(ResultText(), std::string(c.status) + "\n" + Path(c.named) + ": " + c.reason);
+  }
+  EXPECT_FALSE(Exists("dest.txt"));
 }
 
 // The destination read back, every line break made one; the template as read.

@@ -9,6 +9,7 @@
 
 #include "cli/run_process.h"
 #include "engine/test_files.h"
+#include "version/version_text.h"
 
 namespace quillop {
 namespace {
@@ -58,10 +59,21 @@ TEST_F(ProgramArgumentsTest, HelpAndVersionNeedNoDisplay) {
   for (const char* line : {"\n  -h, --help ", "\n  -V, --version ", "\nExit status:\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
+}
+
+// The program links QScintilla (the editor), which is under the GPL-3: so is the program.
+TEST_F(ProgramArgumentsTest, VersionNamesTheLicenceAndNoWarranty) {
   const std::string version = Run({"--version"}).out;
-  for (const char* line : {"\nCopyright (C) ", "\nLicense MIT: ", "\nThere is NO WARRANTY"}) {
+  const std::string lines[] = {
+      "\nCopyright (C) ",
+      "\nLicense GPLv3: GNU GPL version 3 <https://www.gnu.org/licenses/gpl-3.0.html>.\n" +
+          std::string(kLicenceStatement),
+      "\nThere is NO WARRANTY",
+  };
+  for (const std::string& line : lines) {
     EXPECT_NE(version.find(line), std::string::npos) << line;
   }
+  EXPECT_EQ(version.find("License MIT"), std::string::npos) << version;
 }
 
 TEST_F(ProgramArgumentsTest, QtOptionsPassOnToQt) {
