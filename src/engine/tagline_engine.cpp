@@ -22,10 +22,14 @@ std::uint32_t DrawBound(std::int64_t count) {
       std::min<std::int64_t>(count, std::numeric_limits<std::uint32_t>::max()));
 }
 
-void ForEachLine(InputFile& file, LineEnds ends, const std::function<void(std::string&)>& each) {
+// Hands each line of file to each, with the line ends the file is read with.
+void ForEachLine(InputFile& file, LineEnds ends,
+                 const std::function<void(std::string&, LineEnds)>& each) {
   LineReader reader(file, ends);
+  // Lines go out as they are read, so none may be read twice.
+  reader.DecideLineEnds();
   std::string line;
-  while (reader.ReadLine(line)) each(line);
+  while (reader.ReadLine(line)) each(line, reader.Ends());
 }
 
 // Reports status and tells the caller that nothing was written.
@@ -45,11 +49,12 @@ void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline
                     OutputFile& destination, PickReport& report) {
   report.TemplateStarted();
   const auto write = [&destination](std::string_view piece) { destination.Write(piece); };
-  ForEachLine(source, ends, [&](std::string& line) {
+  // The destination's lines end as the template's.
+  ForEachLine(source, ends, [&](std::string& line, LineEnds lineEnds) {
     report.TemplateLine(line);
     ApplyTagPass(line, tagline);
-    LinePass(line, write, ends);
-    destination.Write(LineBreak(ends));
+    LinePass(line, write, lineEnds);
+    destination.Write(LineBreak(lineEnds));
   });
 }
 
@@ -139,7 +144,7 @@ bool ReadTemplateLines(const std::string& source,
                        const ReadBounds& bounds) {
   auto file = InputFile::Open(source, bounds);
   if (!file) return false;
-  ForEachLine(*file, LineEnds::kCrLf, line);
+  ForEachLine(*file, LineEnds::kFile, [&line](std::string& text, LineEnds) { line(text); });
   return true;
 }
 

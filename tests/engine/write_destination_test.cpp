@@ -61,7 +61,7 @@ TEST_F(EngineTest, MissingSourceLeavesDestinationAsItWasUntilSourceIsBack) {
     EXPECT_EQ(entry.path().filename().string().find(".quillop-"), std::string::npos);
   }
 
-  WriteBytes(files.source, "%TAG%");
+  WriteBytes(files.source, "%TAG%\r\n");
   EXPECT_TRUE(Write("t"));
   EXPECT_EQ(ReadBytes(files.destination), "t\r\n");
 }
