@@ -23,8 +23,8 @@ LineReader::LineReader(InputFile& file, std::size_t bufferSize, LineEnds ends)
 }
 
 bool LineReader::ExtendBuffer() {
-  const std::size_t old = buffer_.size();
-  buffer_.resize(old + std::max<std::size_t>(old, 64 * 1024));
+  // Grows only when full: a stream gives a pipe's worth at a time.
+  if (filled_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
   const std::size_t got = file_.Read(buffer_.data() + filled_, buffer_.size() - filled_);
   if (got == 0) {
     endOfFile_ = true;

@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "engine/line_end_check.h"
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
 #include "platform/qt/one_line_text.h"
@@ -41,6 +40,7 @@ class TMainForm::PickView final : public PickReport {
     form_.resultMemo_->clear();
     form_.sourceMemo_->clear();
   }
+  void TemplateLineEnds(LineEnds ends) override { form_.sourceLineEnds_ = ends; }
   void TemplateLine(const std::string& line) override { AppendMemoLine(*form_.sourceMemo_, line); }
   void Written(const std::string& tagline) override {
     // Read back, as the file now holds it.
@@ -141,21 +141,17 @@ std::optional<std::size_t> TMainForm::RefillTaglineList() {
   taglineModel_->Clear();
   SetTaglineListHint("");
   TaglineList list;
-  bool lfOnly = false;
   const bool read = Reading([&] {
-    list = ReadTaglineList(settings_.Tagfile, kTaglineListCap, LineEnds::kCrLf, readBounds_);
-    lfOnly = list.opened && !list.error && HasOnlyLfLineEnds(settings_.Tagfile, readBounds_);
+    list = ReadTaglineList(settings_.Tagfile, kTaglineListCap, LineEnds::kFile, readBounds_);
   });
   if (!read) return std::nullopt;
   if (!list.opened) {
-    ShowLineEndNote(false);
     ReportStatus(kTaglinesNotOpened);
     return std::nullopt;
   }
   const std::size_t listed = list.entries.size();
   // The list keeps what was read before a read error.
   taglineModel_->Append(std::move(list.entries));
-  ShowLineEndNote(lfOnly);
   if (list.error) throw *list.error;
   return listed;
 }
@@ -179,7 +175,7 @@ void TMainForm::ReloadTaglineList() {
 void TMainForm::CheckNumberOfTags() {
   if (DeferWhileReading(&TMainForm::CheckNumberOfTags)) return;
   std::optional<std::int64_t> count;
-  if (!Reading([&] { count = CountTaglinesIn(settings_.Tagfile, LineEnds::kCrLf, readBounds_); })) {
+  if (!Reading([&] { count = CountTaglinesIn(settings_.Tagfile, LineEnds::kFile, readBounds_); })) {
     return;
   }
   if (!count) {
@@ -196,10 +192,11 @@ void TMainForm::ShowTaglineCount(std::int64_t count) {
 
 void TMainForm::ReadSourcefile() {
   sourceMemo_->clear();
+  sourceLineEnds_ = LineEnds::kLf;
   Reading([this] {
     ReadTemplateLines(
         settings_.Source, [this](const std::string& line) { AppendMemoLine(*sourceMemo_, line); },
-        readBounds_);
+        readBounds_, &sourceLineEnds_);
   });
 }
 
