@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cli/command_report.h"
-#include "engine/line_end_check.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
 #include "files/io_error.h"
@@ -40,27 +39,6 @@ bool NamesDefined(const ProgramSettings& settings, PickMode mode) {
   if (mode == PickMode::kCount || mode == PickMode::kList) return !settings.Tagfile.empty();
   const bool writing = !settings.Source.empty() && !settings.Destination.empty();
   return mode == PickMode::kGiven ? writing : writing && !settings.Tagfile.empty();
-}
-
-// Without --unix a file whose lines end with LF alone reads as one line. That is the rule,
-// but not what whoever wrote the file on this platform expects: say so, and do as told.
-void WarnIfLfOnly(const std::string& name, OutputFile& err) {
-  if (!HasOnlyLfLineEnds(name)) return;
-  err.Write("quillop-pick: " + name +
-            ": lines end with LF alone and read as one line; --unix ends lines at LF\n");
-  err.Flush();
-}
-
-void WarnOfLfOnlyFiles(const PickOptions& options, const ProgramSettings& settings,
-                       OutputFile& err) {
-  if (options.lineEnds == LineEnds::kLf) return;
-  const bool readsTaglines = options.mode != PickMode::kGiven;
-  const bool readsTemplate = options.mode == PickMode::kRandom || options.mode == PickMode::kGiven;
-  if (readsTaglines) WarnIfLfOnly(settings.Tagfile, err);
-  // A template that is the tagline file is named once.
-  if (readsTemplate && !(readsTaglines && settings.Source == settings.Tagfile)) {
-    WarnIfLfOnly(settings.Source, err);
-  }
 }
 
 int Failed(OutputFile& err, const std::string& message) {
@@ -136,7 +114,6 @@ int RunPick(const PickOptions& options, OutputFile& out, OutputFile& err) {
   try {
     ProgramSettings settings = ResolveNames(options, err);
     if (!NamesDefined(settings, options.mode)) return Failed(err, kFilesNotDefined);
-    WarnOfLfOnlyFiles(options, settings, err);
     int status = kExitDone;
     switch (options.mode) {
       case PickMode::kCount:

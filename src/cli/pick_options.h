@@ -18,7 +18,7 @@ struct PickOptions {
   std::optional<std::string> destination;  // "-" is standard output
   std::string tagline;                     // with PickMode::kGiven
   bool nullSeparated = false;              // with PickMode::kList
-  LineEnds lineEnds = LineEnds::kCrLf;     // kLf with --unix
+  LineEnds lineEnds = LineEnds::kFile;     // kLf with --unix
   bool help = false;
   bool version = false;
 };

@@ -7,11 +7,14 @@ namespace quillop {
 
 enum class LineEnds {
   // CR or CR LF ends a line and a lone LF is an ordinary character; lines are written with
-  // CR LF. The rule of every file the program reads and writes.
+  // CR LF. The rule of a file that holds a CR.
   kCrLf,
   // A lone LF ends a line too, as in the text files of this platform; lines are written with
-  // LF. Only on request (quillop-pick --unix).
+  // LF. The rule of a file without a CR, and of every file with quillop-pick --unix.
   kLf,
+  // Chosen by each file as it is read: kCrLf when it holds a CR before its end or its first
+  // Ctrl-Z, kLf otherwise. A LineReader resolves it to one of the two.
+  kFile,
 };
 
 // The bytes that end a line written under ends.

@@ -14,7 +14,78 @@ constexpr char kCtrlZ = '\x1a';
 }  // namespace
 
 LineReader::LineReader(InputFile& file, std::size_t bufferSize, LineEnds ends)
-    : file_(file), ends_(ends), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+    : file_(file), ends_(ends), buffer_(std::max<std::size_t>(bufferSize, 1)) {
+  if (ends_ == LineEnds::kFile) {
+    ends_ = LineEnds::kLf;
+    undecided_ = true;
+    regular_ = file_.Identity().regular;
+  }
+}
+
+bool LineReader::ExtendBuffer() {
+  // Grows only when full: a stream gives a pipe's worth at a time.
+  if (filled_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+  const std::size_t got = file_.Read(buffer_.data() + filled_, buffer_.size() - filled_);
+  if (got == 0) {
+    endOfFile_ = true;
+    return false;
+  }
+  end_ = filled_ += got;
+  return true;
+}
+
+void LineReader::DecideFromBuffer() {
+  for (std::size_t looked = begin_;;) {
+    if (const void* stop = std::memchr(buffer_.data() + looked, kCtrlZ, end_ - looked)) {
+      end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
+      endOfFile_ = true;
+    }
+    if (std::memchr(buffer_.data() + looked, kCr, end_ - looked) != nullptr) {
+      undecided_ = false;
+      ends_ = LineEnds::kCrLf;
+      if (bufferOffset_ == 0) return;
+      // Lines already handed out were read by LF.
+      Resume(LinePosition{});
+      throw LineEndsChanged{};
+    }
+    if (endOfFile_) {
+      undecided_ = false;
+      return;
+    }
+    if (regular_) return;
+    looked = end_;
+    if (!ExtendBuffer()) {
+      undecided_ = false;
+      return;
+    }
+  }
+}
+
+void LineReader::DecideLineEnds() {
+  if (!undecided_) return;
+  if (!regular_) {
+    Fill();
+    return;
+  }
+  // Looks ahead with a buffer of its own and comes back to where the reader stands.
+  const std::uint64_t at = bufferOffset_ + filled_;
+  std::vector<char> ahead(buffer_.size());
+  bool cr = std::memchr(buffer_.data() + begin_, kCr, end_ - begin_) != nullptr;
+  bool end = endOfFile_;
+  while (!cr && !end) {
+    const std::size_t got = file_.Read(ahead.data(), ahead.size());
+    std::size_t n = got;
+    if (const void* stop = std::memchr(ahead.data(), kCtrlZ, got)) {
+      n = static_cast<std::size_t>(static_cast<const char*>(stop) - ahead.data());
+      end = true;
+    }
+    end = end || got == 0;
+    cr = std::memchr(ahead.data(), kCr, n) != nullptr;
+  }
+  file_.SeekTo(at);
+  undecided_ = false;
+  if (cr) ends_ = LineEnds::kCrLf;
+}
 
 const char* LineReader::FindLineEnd(const char* from, std::size_t n) const {
   if (ends_ == LineEnds::kCrLf) return static_cast<const char*>(std::memchr(from, kCr, n));
@@ -33,6 +104,7 @@ bool LineReader::Fill() {
     end_ = filled_ = file_.Read(buffer_.data(), buffer_.size());
     if (end_ == 0) {
       endOfFile_ = true;
+      undecided_ = false;
       return false;
     }
     // Nothing at or behind a Ctrl-Z is ever read.
@@ -40,6 +112,7 @@ bool LineReader::Fill() {
       end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
       endOfFile_ = true;
     }
+    if (undecided_) DecideFromBuffer();
   }
   return true;
 }

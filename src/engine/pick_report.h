@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/line_ends.h"
+
 namespace quillop {
 
 class PickReport {
@@ -21,6 +23,8 @@ class PickReport {
   virtual void Counted(std::int64_t /*count*/) {}
   // The destination is about to get the template: nothing is read from it yet.
   virtual void TemplateStarted() {}
+  // The line ends the template is read with (kLf or kCrLf), before its first line.
+  virtual void TemplateLineEnds(LineEnds /*ends*/) {}
   // One line of the template as read, before expansion.
   virtual void TemplateLine(const std::string& /*line*/) {}
   // The destination holds the template expanded with tagline.

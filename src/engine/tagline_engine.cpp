@@ -23,10 +23,17 @@ std::uint32_t DrawBound(std::int64_t count) {
       std::min<std::int64_t>(count, std::numeric_limits<std::uint32_t>::max()));
 }
 
-void ForEachLine(InputFile& file, LineEnds ends, const std::function<void(std::string&)>& each) {
+// Hands each line of file to each, once decided has been told the line ends the file is read
+// with; returns them.
+LineEnds ForEachLine(InputFile& file, LineEnds ends, const std::function<void(LineEnds)>& decided,
+                     const std::function<void(std::string&)>& each) {
   LineReader reader(file, ends);
+  // Lines go out as they are read, so none may be read twice.
+  reader.DecideLineEnds();
+  decided(reader.Ends());
   std::string line;
   while (reader.ReadLine(line)) each(line);
+  return reader.Ends();
 }
 
 // Reports status and tells the caller that nothing was written.
@@ -53,12 +60,20 @@ void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline
                     OutputFile& destination, PickReport& report) {
   report.TemplateStarted();
   const auto write = [&destination](std::string_view piece) { destination.Write(piece); };
-  ForEachLine(source, ends, [&](std::string& line) {
-    report.TemplateLine(line);
-    ApplyTagPass(line, tagline);
-    LinePass(line, write, ends);
-    destination.Write(LineBreak(ends));
-  });
+  // The destination's lines end as the template's.
+  LineEnds lineEnds = LineEnds::kCrLf;
+  ForEachLine(
+      source, ends,
+      [&](LineEnds decided) {
+        lineEnds = decided;
+        report.TemplateLineEnds(decided);
+      },
+      [&](std::string& line) {
+        report.TemplateLine(line);
+        ApplyTagPass(line, tagline);
+        LinePass(line, write, lineEnds);
+        destination.Write(LineBreak(lineEnds));
+      });
 }
 
 // The random tagline, or nothing when the pick ends before writing (outcome tells why).
@@ -144,10 +159,12 @@ bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::strin
 
 bool ReadTemplateLines(const std::string& source,
                        const std::function<void(const std::string&)>& line,
-                       const ReadBounds& bounds) {
+                       const ReadBounds& bounds, LineEnds* ends) {
   auto file = InputFile::Open(source, bounds);
   if (!file) return false;
-  ForEachLine(*file, LineEnds::kCrLf, line);
+  const LineEnds readWith = ForEachLine(
+      *file, LineEnds::kFile, [](LineEnds) {}, [&line](std::string& text) { line(text); });
+  if (ends) *ends = readWith;
   return true;
 }
 

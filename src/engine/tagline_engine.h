@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/clock.h"
+#include "engine/line_ends.h"
 #include "engine/pick_report.h"
 #include "engine/tagline_files.h"
 #include "files/input_file.h"
@@ -72,10 +73,11 @@ class TaglineEngine {
   ReadBounds bounds_;
 };
 
-// Calls line for each line of the template as read; false when it does not open. Throws
+// Calls line for each line of the template as read; false when it does not open. The line
+// ends it was read with go to ends, so that a window saves the lines with the same. Throws
 // IoError, after the lines read before the error.
 bool ReadTemplateLines(const std::string& source,
                        const std::function<void(const std::string&)>& line,
-                       const ReadBounds& bounds = {});
+                       const ReadBounds& bounds = {}, LineEnds* ends = nullptr);
 
 }  // namespace quillop

@@ -9,6 +9,19 @@ namespace {
 
 constexpr std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
 
+// Runs read until it ends without the reader changing its line ends under it; read starts
+// from the reader's start each time.
+template <typename Read>
+auto ReadingAgainOnChange(Read&& read) {
+  for (;;) {
+    try {
+      return read();
+    } catch (const LineEndsChanged&) {
+      // The reader now knows its line ends, so it throws no more.
+    }
+  }
+}
+
 // Reads the k-th tagline when `skipped` taglines lie behind the reader and it stands at
 // the start of a line or inside a line that is not the k-th.
 std::optional<std::string> ReadTaglineAfter(LineReader& reader, std::uint64_t k,
@@ -37,36 +50,45 @@ const LinePosition* StartFor(const TaglineIndex& index, std::uint64_t k) {
 }  // namespace
 
 std::int64_t CountTaglines(LineReader& reader) {
-  return static_cast<std::int64_t>(reader.SkipNonEmptyLines(kAll));
+  return ReadingAgainOnChange(
+      [&reader] { return static_cast<std::int64_t>(reader.SkipNonEmptyLines(kAll)); });
 }
 
 void CollectTaglines(LineReader& reader, std::size_t cap, std::vector<std::string>& entries) {
-  std::string line;
-  while (entries.size() < cap && reader.ReadLine(line)) {
-    if (!line.empty()) entries.push_back(std::move(line));
-  }
-  reader.SkipNonEmptyLines(kAll);
+  const std::size_t before = entries.size();
+  ReadingAgainOnChange([&] {
+    entries.resize(before);
+    std::string line;
+    while (entries.size() < cap && reader.ReadLine(line)) {
+      if (!line.empty()) entries.push_back(std::move(line));
+    }
+    reader.SkipNonEmptyLines(kAll);
+  });
 }
 
 std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k) {
-  return ReadTaglineAfter(reader, k, 0);
+  return ReadingAgainOnChange([&] { return ReadTaglineAfter(reader, k, 0); });
 }
 
 TaglineIndex IndexTaglines(LineReader& reader, const FileIdentity& file, std::uint64_t spacing) {
   TaglineIndex index;
   index.file = file;
-  index.ends = reader.Ends();
   if (!file.regular) {
     index.count = CountTaglines(reader);
-    return index;
+  } else {
+    index.count = ReadingAgainOnChange([&] {
+      index.positions.clear();
+      std::uint64_t next = spacing;
+      return static_cast<std::int64_t>(
+          reader.SkipNonEmptyLines(kAll, [&](const LinePosition& position) {
+            if (position.offset < next) return;
+            index.positions.push_back(position);
+            next = position.offset + spacing;
+          }));
+    });
   }
-  std::uint64_t next = spacing;
-  index.count =
-      static_cast<std::int64_t>(reader.SkipNonEmptyLines(kAll, [&](const LinePosition& position) {
-        if (position.offset < next) return;
-        index.positions.push_back(position);
-        next = position.offset + spacing;
-      }));
+  // Known only once the file is read.
+  index.ends = reader.Ends();
   return index;
 }
 

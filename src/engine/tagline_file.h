@@ -33,7 +33,7 @@ struct TaglineIndex {
 
   std::int64_t count = 0;
   FileIdentity file;
-  LineEnds ends = LineEnds::kCrLf;  // the line ends the positions were found with
+  LineEnds ends = LineEnds::kCrLf;  // the line ends the file was counted with (never kFile)
   std::vector<LinePosition> positions;
 };
 
@@ -50,10 +50,10 @@ std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k,
 // (as for opened false below). Throws IoError, and
 // what bounds.atEachStep throws. The functions below read within bounds too.
 std::optional<std::int64_t> CountTaglinesIn(const std::string& path,
-                                            LineEnds ends = LineEnds::kCrLf,
+                                            LineEnds ends = LineEnds::kFile,
                                             const ReadBounds& bounds = {});
 std::optional<TaglineIndex> IndexTaglinesIn(const std::string& path,
-                                            LineEnds ends = LineEnds::kCrLf,
+                                            LineEnds ends = LineEnds::kFile,
                                             const ReadBounds& bounds = {});
 
 // The first cap taglines of the file at path, for a list to choose from.
@@ -65,7 +65,7 @@ struct TaglineList {
   std::optional<IoError> error;
 };
 TaglineList ReadTaglineList(const std::string& path, std::size_t cap,
-                            LineEnds ends = LineEnds::kCrLf, const ReadBounds& bounds = {});
+                            LineEnds ends = LineEnds::kFile, const ReadBounds& bounds = {});
 
 struct TaglineLookup {
   bool opened = false;

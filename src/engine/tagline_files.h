@@ -12,8 +12,9 @@ struct TaglineFiles {
   std::string tagfile;
   std::string source;       // the template
   std::string destination;  // written from the template
-  // How the tagline file and the template are read and the destination's lines are ended.
-  LineEnds lineEnds = LineEnds::kCrLf;
+  // How the tagline file and the template are read; the destination's lines end as the
+  // template's.
+  LineEnds lineEnds = LineEnds::kFile;
 };
 
 }  // namespace quillop

@@ -1,6 +1,7 @@
 #include "engine/text_file.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "files/file_rewrite.h"
 #include "files/input_file.h"
@@ -13,7 +14,8 @@ namespace {
 
 // Appends text to out with its line breaks normalised; a CR at the very end of one piece
 // is remembered in pendingCr so that an LF starting the next piece joins it.
-void AppendNormalized(std::string_view text, bool& pendingCr, std::string& out) {
+void AppendNormalized(std::string_view text, bool& pendingCr, std::string& out,
+                      std::string_view lineBreak = "\r\n") {
   for (const char c : text) {
     if (c == '\n' && pendingCr) {
       pendingCr = false;
@@ -21,7 +23,7 @@ void AppendNormalized(std::string_view text, bool& pendingCr, std::string& out) 
     }
     pendingCr = c == '\r';
     if (c == '\r' || c == '\n') {
-      out += "\r\n";
+      out += lineBreak;
     } else {
       out += c;
     }
@@ -38,7 +40,7 @@ std::string NormalizeLineBreaks(std::string_view text) {
   return out;
 }
 
-std::string LoadTextNormalized(const std::string& path) {
+std::string LoadTextNormalized(const std::string& path, LineEnds* ends) {
   auto file = InputFile::Open(path);
   if (!file) throw MakeIoError("Cannot open", path, errno);
   std::string text;
@@ -46,9 +48,25 @@ std::string LoadTextNormalized(const std::string& path) {
   text.reserve(static_cast<std::size_t>(file->Identity().size));
   std::string piece(64 * 1024, '\0');
   bool pendingCr = false;
+  // Unknown until the first CR or Ctrl-Z; until then the text holds no CR and is kept as read.
+  std::optional<LineEnds> known;
   while (const std::size_t got = file->Read(piece.data(), piece.size())) {
-    AppendNormalized(std::string_view(piece.data(), got), pendingCr, text);
+    std::string_view rest(piece.data(), got);
+    if (!known) {
+      const std::size_t stop = rest.find_first_of("\r\x1a");
+      if (stop == std::string_view::npos) {
+        text.append(rest);
+        continue;
+      }
+      known = rest[stop] == '\r' ? LineEnds::kCrLf : LineEnds::kLf;
+      text.append(rest.substr(0, stop));
+      rest.remove_prefix(stop);
+      // The LFs before a file's first CR are line breaks of their own.
+      if (*known == LineEnds::kCrLf) text = NormalizeLineBreaks(text);
+    }
+    AppendNormalized(rest, pendingCr, text, LineBreak(*known));
   }
+  if (ends) *ends = known.value_or(LineEnds::kLf);
   return text;
 }
 
@@ -59,10 +77,13 @@ void SaveTextExact(const std::string& path, std::string_view bytes) {
   rewrite->Commit();
 }
 
-bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {
+bool SaveLines(const std::string& path, const std::vector<std::string>& lines, LineEnds ends) {
   auto rewrite = FileRewrite::Open(path);
   if (!rewrite) return false;
-  for (const std::string& line : lines) rewrite->Out().WriteLine(line);
+  for (const std::string& line : lines) {
+    rewrite->Out().Write(line);
+    rewrite->Out().Write(LineBreak(ends));
+  }
   rewrite->Commit();
   return true;
 }

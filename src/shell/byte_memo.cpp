@@ -25,6 +25,10 @@ ByteMemo::ByteMemo(QWidget* parent) : QsciScintilla(parent) {
 
 void ByteMemo::Clear() { Load({}); }
 
+void ByteMemo::SetLineEnds(LineEnds ends) {
+  setEolMode(ends == LineEnds::kLf ? EolUnix : EolWindows);
+}
+
 void ByteMemo::Load(std::string_view utf8) {
   // Laid out line by line as it arrives, a large text would take minutes; once complete, only
   // the lines in view are wrapped at once and the rest in idle time.

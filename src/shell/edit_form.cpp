@@ -142,13 +142,15 @@ void TEditForm::closeEvent(QCloseEvent* event) {
 void TEditForm::LoadMemo() {
   std::string bytes;
   try {
-    bytes = LoadTextNormalized(settings_.Tagfile);
+    bytes = LoadTextNormalized(settings_.Tagfile, &lineEnds_);
   } catch (...) {
     memo_->Clear();
     throw;
   }
   encoding_ = platform::DetectEncoding(bytes);
   if (encoding_ != platform::ByteEncoding::Utf8) bytes = platform::ToUtf8(bytes, encoding_);
+  // Lines typed or pasted end as the file's, which a save keeps.
+  memo_->SetLineEnds(lineEnds_);
   memo_->Load(bytes);
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "engine/line_ends.h"
 #include "platform/platform.h"
 #include "platform/qt/text_codec.h"
 #include "settings/program_settings.h"
@@ -69,6 +70,7 @@ class TEditForm final : public QMainWindow {
   std::function<void()> readTaglines_;
   // How the file was written when loaded; the memo holds its text as UTF-8.
   platform::ByteEncoding encoding_ = platform::ByteEncoding::Utf8;
+  LineEnds lineEnds_ = LineEnds::kLf;  // those of the file loaded
   bool centred_ = false;
 };
 

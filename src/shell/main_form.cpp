@@ -295,7 +295,7 @@ void TMainForm::onSaveSourceClicked() {
     return;
   }
   if (!platform_.boxes.ConfirmationBox(kConfirmSaveSource)) return;
-  if (!SaveLines(settings_.Source, MemoLines(*sourceMemo_))) {
+  if (!SaveLines(settings_.Source, MemoLines(*sourceMemo_), sourceLineEnds_)) {
     Beep();
     InformationBox(kErrorCreating + settings_.Source);
     return;

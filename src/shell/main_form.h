@@ -49,8 +49,6 @@ inline constexpr const char* kSourceSaved = "Source file saved !";
 inline constexpr const char* kNoTaglinesAvailable = "No taglines available !";
 inline constexpr const char* kNoTaglineSelected = "No tagline selected !";
 inline constexpr const char* kTotalTaglines = "Total taglines:";
-inline constexpr const char* kLfOnlyLineEndsNote =
-    "LF-only line ends: the file reads as one tagline. \"Edit\" then \"Save\" converts it.";
 
 class TMainForm final : public QWidget {
  public:
@@ -128,7 +126,6 @@ class TMainForm final : public QWidget {
   void BuildResultPage();
   // The note on a tagline file whose lines end in LF alone, under the list, which gives up
   // its last line while the note shows.
-  void ShowLineEndNote(bool shown);
 
   void ConnectHandlers();
   // Dispatches a handler; while a read is under way it waits until the read is over, except
@@ -202,6 +199,8 @@ class TMainForm final : public QWidget {
   QCheckBox* oneInstanceBox_ = nullptr;
   // The source tab.
   QPlainTextEdit* sourceMemo_ = nullptr;
+  // Those of the template last read, kept when the Source tab saves it; a new one gets LF.
+  LineEnds sourceLineEnds_ = LineEnds::kLf;
   QPushButton* saveSourceButton_ = nullptr;
   QPushButton* reloadSourceButton_ = nullptr;
   // The taglines tab.
@@ -212,7 +211,6 @@ class TMainForm final : public QWidget {
   QPushButton* editButton_ = nullptr;
   QLabel* tagCountLabel_ = nullptr;
   QLabel* capWarning_ = nullptr;
-  QLabel* lineEndNote_ = nullptr;
   // The result tab.
   QPlainTextEdit* resultMemo_ = nullptr;
 

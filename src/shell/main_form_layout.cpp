@@ -287,19 +287,7 @@ void TMainForm::BuildTaglinesPage() {
   capWarning_->setAutoFillBackground(true);
   capWarning_->hide();
 
-  lineEndNote_ = MakeFixedLabel(page, "LineEndNote", kLfOnlyLineEndsNote,
-                                {5, kTaglineListPlace.bottom() - 12, 391, 13});
-  SetTextColor(lineEndNote_, kMaroon);
-  lineEndNote_->hide();
-
   SetTabOrder({taglineList_, useTaglineButton_, refreshButton_, editButton_});
-}
-
-void TMainForm::ShowLineEndNote(bool shown) {
-  lineEndNote_->setVisible(shown);
-  QRect list = kTaglineListPlace;
-  if (shown) list.setBottom(lineEndNote_->geometry().top() - 3);
-  taglineList_->setGeometry(list);
 }
 
 void TMainForm::BuildResultPage() {

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "engine/line_end_check.h"
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
 #include "files/io_error.h"
@@ -43,6 +42,7 @@ class TMainForm::PickView final : public PickReport {
     form_.resultMemo_->clear();
     form_.sourceMemo_->clear();
   }
+  void TemplateLineEnds(LineEnds ends) override { form_.sourceLineEnds_ = ends; }
   void TemplateLine(const std::string& line) override { AppendMemoLine(*form_.sourceMemo_, line); }
   void Written(const std::string& tagline) override {
     // Read back, as the file now holds it.
@@ -147,23 +147,19 @@ std::optional<std::size_t> TMainForm::RefillTaglineList() {
   taglineModel_->Clear();
   SetTaglineListHint("");
   TaglineList list;
-  bool lfOnly = false;
   int openError = 0;
   const bool read = Reading([&] {
-    list = ReadTaglineList(settings_.Tagfile, kTaglineListCap, LineEnds::kCrLf, readBounds_);
+    list = ReadTaglineList(settings_.Tagfile, kTaglineListCap, LineEnds::kFile, readBounds_);
     if (!list.opened) openError = errno;
-    lfOnly = list.opened && !list.error && HasOnlyLfLineEnds(settings_.Tagfile, readBounds_);
   });
   if (!read) return std::nullopt;
   if (!list.opened) {
-    ShowLineEndNote(false);
     ReportStatus(kTaglinesNotOpened, FileErrorText(settings_.Tagfile, openError));
     return std::nullopt;
   }
   const std::size_t listed = list.entries.size();
   // The list keeps what was read before a read error.
   taglineModel_->Append(std::move(list.entries));
-  ShowLineEndNote(lfOnly);
   if (list.error) throw *list.error;
   return listed;
 }
@@ -189,7 +185,7 @@ void TMainForm::CheckNumberOfTags() {
   std::optional<std::int64_t> count;
   int openError = 0;
   const bool read = Reading([&] {
-    count = CountTaglinesIn(settings_.Tagfile, LineEnds::kCrLf, readBounds_);
+    count = CountTaglinesIn(settings_.Tagfile, LineEnds::kFile, readBounds_);
     if (!count) openError = errno;
   });
   if (!read) return;
@@ -207,10 +203,11 @@ void TMainForm::ShowTaglineCount(std::int64_t count) {
 
 void TMainForm::ReadSourcefile() {
   sourceMemo_->clear();
+  sourceLineEnds_ = LineEnds::kLf;
   Reading([this] {
     ReadTemplateLines(
         settings_.Source, [this](const std::string& line) { AppendMemoLine(*sourceMemo_, line); },
-        readBounds_);
+        readBounds_, &sourceLineEnds_);
   });
 }
 

@@ -12,6 +12,7 @@
 
 #include "cli/pick_command.h"
 #include "cli/run_process.h"
+#include "common/line_end_cases.h"
 #include "common/unprivileged_user.h"
 #include "engine/tagline_engine.h"
 #include "engine/test_files.h"
@@ -414,10 +415,12 @@ TEST_F(PickCliTest, UnixReadsLfAsLineEndAndWritesLf) {
   }
 }
 
-// Without --unix a file read whose lines end with LF alone is still one line, and one line on
-// standard error names it and suggests --unix; what is printed and the exit status stay.
-TEST_F(PickCliTest, WarnsOfFilesWithLfLineEndsOnly) {
+// Without --unix each file read chooses its line ends: LF alone in a file without a CR, CR
+// and CR LF in one with a CR, where a lone LF stays inside its line. The lines written end as
+// the template's. Nothing is said on standard error: no file reads as one surprising line.
+TEST_F(PickCliTest, EachFileIsReadWithItsOwnLineEnds) {
   WriteBytes(dir.File("lf.txt"), "a\nb\n");
+  WriteBytes(dir.File("lf-one.txt"), "one\n\n");
   WriteBytes(dir.File("lf-template.txt"), "-- \n%TAG%\n");
   WriteBytes(dir.File("crlf.txt"), "a\r\nb\r\n");
   WriteBytes(dir.File("cr.txt"), "a\rb\r");
@@ -427,71 +430,81 @@ TEST_F(PickCliTest, WarnsOfFilesWithLfLineEndsOnly) {
     const char* name;
     Args args;
     std::string out;
-    std::vector<std::string> named;  // the files the warnings name, in order
     int exitStatus = 0;
   } cases[] = {
-      {"count", {"--tagfile", "lf.txt", "--count"}, "1\n", {"lf.txt"}},
-      {"list", {"--tagfile", "lf.txt", "--list"}, "a\nb\n\n", {"lf.txt"}},
-      {"pick, tagline file",
-       {"--tagfile", "lf.txt", "--source", "s.txt", "--destination", "-"},
-       "-- \r\na\nb\n\r\n",
-       {"lf.txt"}},
-      {"pick, template",
+      {"count", {"--tagfile", "lf.txt", "--count"}, "2\n"},
+      {"list", {"--tagfile", "lf.txt", "--list"}, "a\nb\n"},
+      {"pick, LF tagline file",
+       {"--tagfile", "lf-one.txt", "--source", "s.txt", "--destination", "-"},
+       "-- \r\none\r\n"},
+      {"pick, LF template",
        {"--tagfile", "t.txt", "--source", "lf-template.txt", "--destination", "-"},
-       "-- \nonly tagline \r\nsecond line\n\r\n",
-       {"lf-template.txt"}},
+       "-- \nonly tagline \nsecond line\n"},
       {"pick, both",
-       {"--tagfile", "lf.txt", "--source", "lf-template.txt", "--destination", "-"},
-       "-- \na\nb\n\n\r\n",
-       {"lf.txt", "lf-template.txt"}},
+       {"--tagfile", "lf-one.txt", "--source", "lf-template.txt", "--destination", "-"},
+       "-- \none\n"},
       {"pick, one file as both",
-       {"--tagfile", "lf.txt", "--source", "lf.txt", "--destination", "-"},
-       "a\nb\n\r\n",
-       {"lf.txt"}},
-      {"given tagline, template",
+       {"--tagfile", "lf-one.txt", "--source", "lf-one.txt", "--destination", "-"},
+       "one\n\n"},
+      {"given tagline, LF template",
        {"--source", "lf-template.txt", "--destination", "-", "--tagline", "T"},
-       "-- \nT\n\r\n",
-       {"lf-template.txt"}},
-      {"given tagline: the tagline file is not read",
+       "-- \nT\n"},
+      {"given tagline, CR LF template",
        {"--tagfile", "lf.txt", "--source", "s.txt", "--destination", "-", "--tagline", "T"},
-       "-- \r\nT\r\n",
-       {}},
-      {"count: the template is not read",
-       {"--tagfile", "t.txt", "--source", "lf-template.txt", "--count"},
-       "1\n",
-       {}},
-      {"CR LF", {"--tagfile", "crlf.txt", "--count"}, "2\n", {}},
-      {"CR", {"--tagfile", "cr.txt", "--count"}, "2\n", {}},
-      {"no LF", {"--tagfile", "no-lf.txt", "--count"}, "1\n", {}},
-      {"a CR at the end", {"--tagfile", "cr-at-end.txt", "--count"}, "1\n", {}},
-      {"with --unix", {"--unix", "--tagfile", "lf.txt", "--count"}, "2\n", {}},
+       "-- \r\nT\r\n"},
+      {"CR LF", {"--tagfile", "crlf.txt", "--count"}, "2\n"},
+      {"CR", {"--tagfile", "cr.txt", "--count"}, "2\n"},
+      {"no LF", {"--tagfile", "no-lf.txt", "--count"}, "1\n"},
+      {"a CR at the end keeps the LF inside its line",
+       {"--tagfile", "cr-at-end.txt", "--list"},
+       "a\nb\n"},
+      {"a CR at the end, counted", {"--tagfile", "cr-at-end.txt", "--count"}, "1\n"},
+      {"with --unix, a CR at the end", {"--unix", "--tagfile", "cr-at-end.txt", "--count"}, "2\n"},
       {"with --unix, pick",
        {"--unix", "--tagfile", "t.txt", "--source", "lf-template.txt", "--destination", "-"},
-       "-- \nonly tagline \nsecond line\n",
-       {}},
-      {"missing file", {"--tagfile", "no.txt", "--count"}, "", {}, 1},
+       "-- \nonly tagline \nsecond line\n"},
+      {"missing file", {"--tagfile", "no.txt", "--count"}, "", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto result = Run(c.args);
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(result.out, c.out);
-    std::vector<std::string> warnings;
-    for (std::size_t at = 0; at < result.err.size();) {
-      const std::size_t end = result.err.find('\n', at);
-      const std::string line = result.err.substr(at, end - at);
-      at = end == std::string::npos ? result.err.size() : end + 1;
-      // The failure of the missing file, in its two lines.
-      if (line.starts_with("ERROR: ") ||
-          line == "quillop-pick: no.txt: No such file or directory") {
-        continue;
-      }
-      EXPECT_NE(line.find("--unix"), std::string::npos) << line;
-      warnings.push_back(line.substr(0, line.find(": ", 14)));
+    if (c.exitStatus == 0) EXPECT_EQ(result.err, "");
+  }
+}
+
+// The reading cases the engine and the windows share: the same count, list and pick.
+TEST_F(PickCliTest, ReadingCasesGiveTheSameCountListAndPick) {
+  WriteBytes(dir.File("s.txt"), "-- \n%TAG%\n");
+  for (const auto& c : testing::ReadingCases()) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir.File("t.txt"), c.bytes);
+    EXPECT_EQ(Run({"--tagfile", "t.txt", "--count"}).out, std::to_string(c.taglines.size()) + "\n");
+    std::string list;
+    for (const std::string& tagline : c.taglines) list += tagline + std::string(1, '\0');
+    EXPECT_EQ(Run({"--tagfile", "t.txt", "--list", "--null"}).out, list);
+    const auto pick = Run({"--tagfile", "t.txt", "--source", "s.txt", "--destination", "d.txt"});
+    if (c.taglines.empty()) {
+      EXPECT_EQ(pick.exitStatus, 1);
+      continue;
     }
-    std::vector<std::string> expected;
-    for (const std::string& name : c.named) expected.push_back("quillop-pick: " + name);
-    EXPECT_EQ(warnings, expected) << result.err;
+    ASSERT_EQ(pick.exitStatus, 0) << pick.err;
+    // The pick is random; what it printed is one of the taglines, and written as read.
+    const std::string picked = pick.out.substr(0, pick.out.size() - 1);
+    EXPECT_NE(std::find(c.taglines.begin(), c.taglines.end(), picked), c.taglines.end()) << picked;
+    EXPECT_EQ(ReadBytes(dir.File("d.txt")), "-- \n" + picked + "\n");
+  }
+}
+
+TEST_F(PickCliTest, WritingCasesEndTheDestinationsLinesAsTheTemplate) {
+  for (const auto& c : testing::WritingCases()) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir.File("s.txt"), c.source);
+    const auto result =
+        Run({"--source", "s.txt", "--destination", "d.txt", "--tagline", c.tagline});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(ReadBytes(dir.File("d.txt")), c.destination);
   }
 }
 
@@ -500,10 +513,25 @@ TEST_F(PickCliTest, ShippedExamplesMakeARealPick) {
   const auto result = Run({"--tagfile", examples + "/taglines.txt", "--source",
                            examples + "/signature.txt", "--destination", "-"});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.out.rfind("-- \r\n", 0), 0u) << result.out;
+  // LF files, as made on this platform.
+  EXPECT_EQ(result.out.rfind("-- \n", 0), 0u) << result.out;
   EXPECT_EQ(result.out.find("%TAG%"), std::string::npos);
+  EXPECT_EQ(result.out.find('\r'), std::string::npos);
+  ASSERT_GE(result.out.size(), 1u);
+  EXPECT_EQ(result.out.back(), '\n');
+  EXPECT_EQ(Run({"--tagfile", examples + "/taglines.txt", "--count"}).out, "36\n");
+}
+
+// The same pair with CR LF line ends, as made on other systems, gives CR LF.
+TEST_F(PickCliTest, CrLfCopyOfTheExamplesGivesCrLf) {
+  const std::string examples = QUILLOP_CRLF_EXAMPLES_DIR;
+  const auto result = Run({"--tagfile", examples + "/taglines.txt", "--source",
+                           examples + "/signature.txt", "--destination", "-"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out.rfind("-- \r\n", 0), 0u) << result.out;
   ASSERT_GE(result.out.size(), 2u);
   EXPECT_EQ(result.out.substr(result.out.size() - 2), "\r\n");
+  EXPECT_EQ(result.out.find("\n\n"), std::string::npos) << "an LF only in a CR LF";
   EXPECT_EQ(Run({"--tagfile", examples + "/taglines.txt", "--count"}).out, "36\n");
 }
 

@@ -14,7 +14,6 @@
 
 #include "common/endless_inputs.h"
 #include "engine/engine_fixture.h"
-#include "engine/line_end_check.h"
 #include "engine/line_reader.h"
 #include "engine/tagline_file.h"
 #include "files/input_file.h"
@@ -176,14 +175,19 @@ TEST_F(BoundedInputTest, TemplateThatNeverEndsFailsPastTheLimit) {
   }
 }
 
-// A stream that holds exactly the limit reads whole; one byte more is an error.
+// A stream that holds exactly the limit reads whole; one byte more is an error. A stream
+// without a CR is held whole while its line ends are not known, and bounded the same.
 TEST_F(BoundedInputTest, StreamLimitIsTheLastByteThatReads) {
   const struct {
     std::size_t bytes;
     bool fits;
-  } cases[] = {{0, true}, {kLimit, true}, {kLimit + 1, false}};
+    LineEnds ends;
+  } cases[] = {{0, true, LineEnds::kCrLf},           {kLimit, true, LineEnds::kCrLf},
+               {kLimit + 1, false, LineEnds::kCrLf}, {0, true, LineEnds::kFile},
+               {kLimit, true, LineEnds::kFile},      {kLimit + 1, false, LineEnds::kFile}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
+    SCOPED_TRACE(c.ends == LineEnds::kFile ? "as the file says" : "CR LF");
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ASSERT_EQ(::fcntl(ends[1], F_SETPIPE_SZ, 2 * kLimit), static_cast<int>(2 * kLimit));
@@ -192,23 +196,12 @@ TEST_F(BoundedInputTest, StreamLimitIsTheLastByteThatReads) {
     ::close(ends[1]);
     const std::string name = "/proc/self/fd/" + std::to_string(ends[0]);
     const std::string error = ErrorOf([&] {
-      const TaglineList list = ReadTaglineList(name, kTaglineListCap, LineEnds::kCrLf, bounds);
+      const TaglineList list = ReadTaglineList(name, kTaglineListCap, c.ends, bounds);
       if (list.error) throw *list.error;
       EXPECT_EQ(list.entries.size(), c.bytes == 0 ? 0u : 1u);
     });
     ::close(ends[0]);
     EXPECT_EQ(error, c.fits ? "" : TooLarge(name));
-  }
-}
-
-// The hint that names LF-only files reads regular files only, so it never waits or fails.
-TEST_F(BoundedInputTest, LineEndHintPassesOverStreams) {
-  for (const Input& input : kInputs) {
-    SCOPED_TRACE(input.name);
-    std::unique_ptr<TestFifo> fifo;
-    const std::string name = Open(input, fifo);
-    const DeadlineGuard guard(std::string(input.name) + ": line end hint", kDeadline);
-    EXPECT_FALSE(HasOnlyLfLineEnds(name, bounds));
   }
 }
 

@@ -45,6 +45,37 @@ TEST(LoadTextNormalizedTest, CrLfSplitAcrossReadsStaysOneBreak) {
   EXPECT_EQ(LoadTextNormalized(path), std::string(64 * 1024 - 1, 'x') + "\r\ny\x1az\r\n");
 }
 
+// The memo gets the file's own line breaks: LF for a file without a CR before its end or its
+// first Ctrl-Z, CR LF otherwise.
+TEST(LoadTextNormalizedTest, LineBreaksBecomeTheFilesOwn) {
+  TempDir dir;
+  const std::string path = dir.File("memo.txt");
+  const std::string lfBefore(64 * 1024 + 10, 'x');  // the first CR in the second read
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string text;
+    LineEnds ends;
+  } cases[] = {
+      {"LF", "one\ntwo\n\n", "one\ntwo\n\n", LineEnds::kLf},
+      {"CR LF", "one\r\ntwo\r\n", "one\r\ntwo\r\n", LineEnds::kCrLf},
+      {"CR", "one\rtwo\r", "one\r\ntwo\r\n", LineEnds::kCrLf},
+      {"CR LF with lone LFs", "one\ntwo\r\n", "one\r\ntwo\r\n", LineEnds::kCrLf},
+      {"LF, then Ctrl-Z and CR LF", "one\n\x1a\r\ntwo", "one\n\x1a\ntwo", LineEnds::kLf},
+      {"empty", "", "", LineEnds::kLf},
+      {"no line end", "one", "one", LineEnds::kLf},
+      {"first CR in a later read", lfBefore + "\nmore\r\n", lfBefore + "\r\nmore\r\n",
+       LineEnds::kCrLf},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(path, c.bytes);
+    LineEnds ends = c.ends == LineEnds::kLf ? LineEnds::kCrLf : LineEnds::kLf;
+    EXPECT_EQ(LoadTextNormalized(path, &ends), c.text);
+    EXPECT_EQ(ends, c.ends);
+  }
+}
+
 TEST(LoadTextNormalizedTest, MissingFileRaisesIoError) {
   TempDir dir;
   const std::string path = dir.File("missing.txt");
@@ -120,22 +151,25 @@ TEST(SaveTextExactTest, ASymbolicLinkKeepsLeadingToTheSavedFile) {
   EXPECT_EQ(ReadBytes(target), "new\r\n");
 }
 
-TEST(SaveLinesTest, EachLineEndsWithCrLf) {
+TEST(SaveLinesTest, EachLineEndsWithTheLineBreakAsked) {
   TempDir dir;
   const std::string path = dir.File("source.txt");
   WriteBytes(path, "old content that is longer");
   const struct {
     std::vector<std::string> lines;
+    LineEnds ends;
     std::string bytes;
   } cases[] = {
-      {{}, ""},
-      {{""}, "\r\n"},
-      {{"a", "", "b"}, "a\r\n\r\nb\r\n"},
-      {{"x\ny"}, "x\ny\r\n"},
+      {{}, LineEnds::kCrLf, ""},
+      {{""}, LineEnds::kCrLf, "\r\n"},
+      {{"a", "", "b"}, LineEnds::kCrLf, "a\r\n\r\nb\r\n"},
+      {{"x\ny"}, LineEnds::kCrLf, "x\ny\r\n"},
+      {{"a", "", "b"}, LineEnds::kLf, "a\n\nb\n"},
+      {{}, LineEnds::kLf, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    ASSERT_TRUE(SaveLines(path, c.lines));
+    ASSERT_TRUE(SaveLines(path, c.lines, c.ends));
     EXPECT_EQ(ReadBytes(path), c.bytes);
   }
   EXPECT_FALSE(SaveLines(dir.File("no-such-folder/source.txt"), {"a"}));

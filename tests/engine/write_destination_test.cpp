@@ -61,7 +61,7 @@ TEST_F(EngineTest, MissingSourceLeavesDestinationAsItWasUntilSourceIsBack) {
     EXPECT_EQ(entry.path().filename().string().find(".quillop-"), std::string::npos);
   }
 
-  WriteBytes(files.source, "%TAG%");
+  WriteBytes(files.source, "%TAG%\r\n");
   EXPECT_TRUE(Write("t"));
   EXPECT_EQ(ReadBytes(files.destination), "t\r\n");
 }
@@ -251,8 +251,15 @@ TEST_F(EngineTest, ReadTemplateLinesGivesTheLinesOrSaysTheFileDidNotOpen) {
     bool exists;
     std::string bytes;
     Strings lines;
+    LineEnds ends = LineEnds::kLf;  // as told; what it holds before when the file is missing
   } cases[] = {
-      {"lines with empty ones", true, "a\r\n\r\n%TAG%\rb", {"a", "", "%TAG%", "b"}},
+      {"lines with empty ones",
+       true,
+       "a\r\n\r\n%TAG%\rb",
+       {"a", "", "%TAG%", "b"},
+       LineEnds::kCrLf},
+      {"LF lines", true, "a\n\n%TAG%\nb", {"a", "", "%TAG%", "b"}},
+      {"LF lines and a CR", true, "a\nb\r", {"a\nb"}, LineEnds::kCrLf},
       {"empty file", true, "", {}},
       {"missing file", false, "", {}},
       {"", false, "", {}},  // no name
@@ -262,9 +269,12 @@ TEST_F(EngineTest, ReadTemplateLinesGivesTheLinesOrSaysTheFileDidNotOpen) {
     const std::string name = *c.name ? dir.File(std::string(c.name) + ".txt") : std::string();
     if (c.exists) WriteBytes(name, c.bytes);
     Strings lines;
-    EXPECT_EQ(ReadTemplateLines(name, [&](const std::string& line) { lines.push_back(line); }),
+    LineEnds ends = c.exists ? LineEnds::kFile : LineEnds::kLf;
+    EXPECT_EQ(ReadTemplateLines(
+                  name, [&](const std::string& line) { lines.push_back(line); }, {}, &ends),
               c.exists);
     EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(ends, c.ends);
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The mutt recipe of the README, end to end: mutt composes a message through a terminal (in
-batch mode it appends no signature), takes its signature from quillop-pick and hands the
-message to a capturing sendmail. Each message ends with a fresh expansion of the template.
+"""The mutt recipes of the README, end to end: mutt composes a message through a terminal (in
+batch mode it appends no signature), takes its signature from quillop-pick (piped) or from the
+destination a pick wrote (the plain file), and hands the message to a capturing sendmail. Each
+message ends with a fresh expansion of the template, without a stray CR.
 
     mutt_signature_test.py QUILLOP_PICK
 """
@@ -72,7 +73,7 @@ def signature_of(message_path):
     return body[len("Hello body\n"):]
 
 
-def run_case(pick, name, line_end, template, sig_dashes, head):
+def run_case(pick, name, line_end, template, sig_dashes, head, recipe):
     work = tempfile.mkdtemp(prefix="quillop-mutt-")
     try:
         write(os.path.join(work, "taglines.txt"), "".join(t + line_end for t in TAGLINES))
@@ -82,9 +83,13 @@ def run_case(pick, name, line_end, template, sig_dashes, head):
         capture = os.path.join(work, "sendmail")
         write(capture, '#!/bin/sh\ncat > "$(dirname "$0")/sent.$$"\n')
         os.chmod(capture, 0o755)
-        # The README's line, with the files of this folder.
-        signature = (f"{pick} --unix --tagfile {work}/taglines.txt "
-                     f"--source {work}/template.txt --destination - |")
+        files = f"--tagfile {work}/taglines.txt --source {work}/template.txt"
+        # The README's lines, with the files of this folder.
+        if recipe == "file":
+            signature = "~/.signature"
+        else:
+            unix = "--unix " if recipe == "piped --unix" else ""
+            signature = f"{pick} {unix}{files} --destination - |"
         muttrc = os.path.join(work, "muttrc")
         write(muttrc, "\n".join([
             f'set signature="{signature}"',
@@ -98,6 +103,12 @@ def run_case(pick, name, line_end, template, sig_dashes, head):
         ]) + "\n")
         failures = []
         for send in (1, 2):
+            if recipe == "file":
+                # What Quillop in the tray does between two messages.
+                status = os.system(f"{pick} {files} --destination {work}/.signature >/dev/null")
+                if status != 0:
+                    failures.append(f"{name}: send {send}: the pick failed ({status})")
+                    continue
             if not compose_and_send(work, muttrc):
                 failures.append(f"{name}: send {send}: mutt did not send")
                 continue
@@ -121,11 +132,19 @@ def main():
     pick = sys.argv[1]
     cases = [
         # The template has its own "-- " line: mutt must not add a second.
-        ("template with dashes", "\r\n", "-- \r\nJane Doe\r\n%TAG%\r\n", "no", "-- \nJane Doe\n"),
+        ("template with dashes", "\r\n", "-- \r\nJane Doe\r\n%TAG%\r\n", "no", "-- \nJane Doe\n",
+         "piped --unix"),
         # mutt adds the "-- " line itself, after an empty line.
-        ("mutt adds the dashes", "\r\n", "Jane Doe\r\n%TAG%\r\n", "yes", "\n-- \nJane Doe\n"),
-        # Files saved with Unix line ends.
-        ("files with LF line ends", "\n", "-- \nJane Doe\n%TAG%\n", "no", "-- \nJane Doe\n"),
+        ("mutt adds the dashes", "\r\n", "Jane Doe\r\n%TAG%\r\n", "yes", "\n-- \nJane Doe\n",
+         "piped --unix"),
+        # Files with Unix line ends need no --unix.
+        ("files with LF line ends", "\n", "-- \nJane Doe\n%TAG%\n", "no", "-- \nJane Doe\n",
+         "piped"),
+        # The destination itself as the signature: an LF template gives it LF line ends.
+        ("plain file from an LF template", "\n", "-- \nJane Doe\n%TAG%\n", "no",
+         "-- \nJane Doe\n", "file"),
+        ("plain file, CR LF taglines", "\r\n", "Jane Doe\n%TAG%\n", "yes", "\n-- \nJane Doe\n",
+         "file"),
     ]
     failures = []
     for case in cases:

@@ -31,10 +31,21 @@ struct RoundTrip {
   std::string saved;
 };
 
-TEST_F(EditFormTest, LoadMakesEveryLineBreakCrLfAndSaveWritesTheTextExactly) {
+// A file with a CR gets CR LF line breaks; one without, LF: what the file had, so a load and a
+// save keep it.
+TEST_F(EditFormTest, LoadMakesEveryLineBreakTheFilesOwnAndSaveWritesTheTextExactly) {
   const std::vector<RoundTrip> cases = {
       {"CR LF", "one\r\ntwo\r\n", "one\ntwo\n", "one\r\ntwo\r\n"},
-      {"lone LF", "one\ntwo\n", "one\ntwo\n", "one\r\ntwo\r\n"},
+      {"LF", "one\ntwo\n", "one\ntwo\n", "one\ntwo\n"},
+      {"LF, no final line end", "one\n\ntwo", "one\n\ntwo", "one\n\ntwo"},
+      {"LF, then Ctrl-Z and CR LF",
+       "one\n\x1A"
+       "after\r\n",
+       QString("one\n\x1A"
+               "after\n"),
+       "one\n\x1A"
+       "after\n"},
+      {"no line end at all", "one", "one", "one"},
       {"lone CR", "one\rtwo\r", "one\ntwo\n", "one\r\ntwo\r\n"},
       {"mixed", "a\r\nb\nc\rd\n\re", "a\nb\nc\nd\n\ne", "a\r\nb\r\nc\r\nd\r\n\r\ne"},
       {"Ctrl-Z kept",
@@ -71,14 +82,14 @@ TEST_F(EditFormTest, UnchangedTextGoesBackByteForByte) {
       {"Windows-1252", "caf\xE9\n\x80 5\xA0kg\n\x81\x8D\x8F\x90\x9D",
        QString::fromUtf8("caf\xC3\xA9\n\xE2\x82\xAC 5\xC2\xA0kg\n\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90"
                          "\xC2\x9D"),
-       "caf\xE9\r\n\x80 5\xA0kg\r\n\x81\x8D\x8F\x90\x9D"},
+       "caf\xE9\n\x80 5\xA0kg\n\x81\x8D\x8F\x90\x9D"},
       {"UTF-8, Windows-1252 and Ctrl-Z in one file",
        "Gr\xC3\xBC\xC3\x9F"
        "e\ncaf\xE9\n\x1A\n",
        QString::fromUtf8("Gr\xC3\x83\xC2\xBC\xC3\x83\xC5\xB8"
                          "e\ncaf\xC3\xA9\n\x1A\n"),
        "Gr\xC3\xBC\xC3\x9F"
-       "e\r\ncaf\xE9\r\n\x1A\r\n"},
+       "e\ncaf\xE9\n\x1A\n"},
       {"UTF-8 line and paragraph separators",
        "a\xE2\x80\xA8"
        "b\xE2\x80\xA9"
@@ -114,7 +125,8 @@ TEST_F(EditFormTest, EditedTextKeepsTheFilesEncodingAndItsOtherCharacters) {
        "caf\xE9\xA0noir\r\n\xFC"},
       {"UTF-8 stays UTF-8", "caf\xC3\xA9\xC2\xA0noir\r\n", QString::fromUtf8("\xC3\xBC"),
        "caf\xC3\xA9\xC2\xA0noir\r\n\xC3\xBC"},
-      {"typed line breaks become CR LF", "a", "\nb\n", "a\r\nb\r\n"},
+      {"typed line breaks in a CR file become CR LF", "a\r", "\nb\n", "a\r\n\r\nb\r\n"},
+      {"typed line breaks in an LF file become LF", "a\n", "\nb\n", "a\n\nb\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,14 +246,31 @@ TEST_F(EditFormTest, LineAndParagraphSeparatorsAreCharactersOfTheirLine) {
   EXPECT_EQ(MemoField()->text(0), QString::fromUtf8("one\xE2\x80\xA8still one\r\n"));
 }
 
-TEST_F(EditFormTest, ShiftEnterEndsTheLineWithCrLfLikeEnter) {
-  OpenWith("one");
-  MemoField()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
-  QTest::keyClick(MemoField(), Qt::Key_Return, Qt::ShiftModifier);
-  Append("two");
-  fake.boxes.answers = {true};
-  Choose("Save1");
-  EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
+// Enter, with Shift or without, ends a line as the file's lines end.
+TEST_F(EditFormTest, EnterEndsTheLineAsTheFilesLinesEnd) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string saved;
+  } cases[] = {
+      {"CR LF", "zero\r\none", "zero\r\none\r\ntwo"},
+      {"CR", "zero\rone", "zero\r\none\r\ntwo"},
+      {"LF", "zero\none", "zero\none\ntwo"},
+      {"no line end", "one", "one\ntwo"},
+  };
+  for (const auto& c : cases) {
+    for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(modifier == Qt::ShiftModifier ? "Shift+Enter" : "Enter");
+      OpenWith(c.file);
+      MemoField()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+      QTest::keyClick(MemoField(), Qt::Key_Return, modifier);
+      Append("two");
+      fake.boxes.answers = {true};
+      Choose("Save1");
+      EXPECT_EQ(Read(settings.Tagfile), c.saved);
+    }
+  }
 }
 
 // A declined conversion on Exit returns to the editor, as a failed save does; once converted,

@@ -352,6 +352,7 @@ TEST_F(MainFormHandlersTest, SaveButtonAsksAndReports) {
     SCOPED_TRACE(c.name);
     WriteFile("source.txt", "old\r\n");
     settings.Source = c.source ? Path(c.source) : "";
+    Find<QPushButton>("Button8")->click();  // read, as the tab shows it, with its line ends
     Find<QPlainTextEdit>("SourceMemo")->setPlainText("new text");
     Tabs()->setCurrentWidget(Find<QWidget>("TabSheet3"));
     fake.dialogs.openRequests.clear();
@@ -418,7 +419,8 @@ TEST_F(MainFormHandlersTest, SavedSourceHasItsLinesWithCrLfAndUnchangedLinesKeep
       {"edited line in a Windows-1252 file", "caf\xE9\r\nold\r\n", replaceLine(1, "n\xC3\xA9"),
        "caf\xE9\r\nn\xE9\r\n"},
       {"edited line in a UTF-8 file", "old\r\n", replaceLine(0, "n\xC3\xA9"), "n\xC3\xA9\r\n"},
-      {"typed from scratch", "", typeAll("x\ny\n"), "x\r\ny\r\n"},
+      {"typed from scratch in an empty file, which has no CR", "", typeAll("x\ny\n"), "x\ny\n"},
+      {"typed from scratch in a CR LF file", "\r\n", typeAll("x\ny\n"), "x\r\ny\r\n"},
       {"Shift+Enter break splits the line", "caf\xE9\r\n",
        appendText("\xE2\x80\xA8"
                   "b"),

@@ -1,5 +1,5 @@
 // Text from the files as the main window shows it: on one line where one line is shown, as
-// plain text in the list's hint, and the note on a tagline file with LF-only line ends.
+// plain text in the list's hint, and each file read with its own line ends.
 
 #include <QAction>
 #include <QLabel>
@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <string>
 
+#include "common/line_end_cases.h"
 #include "main_form_fixture.h"
 #include "platform/qt/text_codec.h"
 #include "tool_tip_text.h"
@@ -28,8 +29,6 @@ class MainFormTextTest : public ShellTest {
   }
 
   QLabel* Status() const { return Find<QLabel>("LastTagline"); }
-  QLabel* Note() const { return Find<QLabel>("LineEndNote"); }
-  bool NoteShown() const { return Note()->isVisibleTo(Note()->parentWidget()); }
   QString ListText(int row) const {
     return TaglineList()->model()->index(row, 0).data().toString();
   }
@@ -93,71 +92,90 @@ TEST_F(MainFormTextTest, ListHintShowsTheTaglineAsPlainText) {
   }
 }
 
-TEST_F(MainFormTextTest, NoteOnLfOnlyLineEndsFollowsTheFile) {
-  const struct {
-    const char* name;
-    const char* bytes;  // nullptr: no such file
-    bool note;
-  } cases[] = {
-      {"LF line ends", "one\ntwo\n", true},
-      {"CR LF line ends", "one\r\ntwo\r\n", false},
-      {"LF-only again", "one\ntwo", true},
-      {"mixed line ends", "one\ntwo\r\n", false},
-      {"after an LF-only file, one that does not open", nullptr, false},
-      {"no LF at all", "one", false},
-  };
-  form->show();
-  Tabs()->setCurrentWidget(Find<QWidget>("TabSheet4"));
-  const QRect designList = TaglineList()->geometry();
-  for (const auto& c : cases) {
+// The reading cases the engine and quillop-pick share: the same count, list and pick.
+TEST_F(MainFormTextTest, ReadingCasesGiveTheSameCountListAndPick) {
+  WriteFile("source.txt", "-- \n%TAG%\n");
+  QLabel* count = Find<QLabel>("NumberOfTagsLabel");
+  for (const auto& c : ReadingCases()) {
     SCOPED_TRACE(c.name);
-    if (c.bytes) {
-      WriteFile("tags.txt", c.bytes);
-    } else {
-      std::remove(Path("tags.txt").c_str());
-    }
+    WriteFile("tags.txt", c.bytes);
     form->ReadTaglines();
-
-    EXPECT_EQ(NoteShown(), c.note);
-    if (c.note) {
-      EXPECT_EQ(Note()->text().toStdString(), kLfOnlyLineEndsNote);
-      // A line of its own under the list, whose top stays where it was.
-      EXPECT_EQ(TaglineList()->geometry().top(), designList.top());
-      EXPECT_LT(TaglineList()->geometry().bottom(), Note()->geometry().top());
-      EXPECT_LE(Note()->geometry().bottom(), designList.bottom());
-      EXPECT_LT(Note()->geometry().bottom(), Find<QPushButton>("Button7")->geometry().top());
-      EXPECT_LE(Note()->sizeHint().width(), Note()->width()) << "the sentence fits";
-    } else {
-      EXPECT_EQ(TaglineList()->geometry(), designList);
+    QStringList listed;
+    for (int row = 0; row < TaglineList()->model()->rowCount(); ++row) listed << ListText(row);
+    QStringList expected;
+    // A lone LF shows as a mark, on one line.
+    for (const std::string& t : c.taglines) {
+      expected << QString::fromStdString(t).replace(QLatin1Char('\n'), QChar(0x240A));
     }
+    EXPECT_EQ(listed, expected);
+
+    form->CheckNumberOfTags();
+    const std::size_t n = c.taglines.size();
+    EXPECT_EQ(count->text().toStdString(), n == 0 ? "" : "Total taglines:" + std::to_string(n));
+
+    std::vector<std::string> written;
+    for (const std::uint32_t seed : kSeedsOfThree) {
+      if (written.size() == n) break;
+      fake.clock.ms = seed;
+      form->PickTagline();
+      written.push_back(ReadFile("dest.txt"));
+    }
+    std::vector<std::string> wanted;
+    for (const std::string& t : c.taglines) wanted.push_back("-- \n" + t + "\n");
+    EXPECT_EQ(written, wanted);
   }
-  // The labels keep their own texts.
-  EXPECT_EQ(Find<QLabel>("Warning32000")->text().toStdString(), "Only 32.000 taglines shown !");
 }
 
-TEST_F(MainFormTextTest, NoteAlsoFollowsTheReloadFromTheTray) {
+// The tray's reload reads the file anew, with its line ends of the moment.
+TEST_F(MainFormTextTest, ReloadFromTheTrayFollowsTheFilesLineEnds) {
   WriteFile("tags.txt", "one\ntwo\n");
   form->ReloadTaglineList();
-  EXPECT_TRUE(NoteShown());
-  WriteFile("tags.txt", "one\r\ntwo\r\n");
+  EXPECT_EQ(TaglineList()->model()->rowCount(), 2);
+  WriteFile("tags.txt", "one\r\ntwo\nstill two\r\n");
   form->ReloadTaglineList();
-  EXPECT_FALSE(NoteShown());
+  EXPECT_EQ(TaglineList()->model()->rowCount(), 2);
+  EXPECT_EQ(ListText(1), QStringLiteral("two\u240Astill two"));
 }
 
-// What the note tells the user to do.
-TEST_F(MainFormTextTest, EditThenSaveConvertsTheLineEndsAndTheNoteGoes) {
+// Edit then Save leaves an LF file an LF file, which every other tool here reads.
+TEST_F(MainFormTextTest, EditThenSaveKeepsLfLineEnds) {
   WriteFile("tags.txt", "one\ntwo\n");
   form->ReadTaglines();
-  ASSERT_TRUE(NoteShown());
+  ASSERT_EQ(TaglineList()->model()->rowCount(), 2);
 
   QTest::mouseClick(Find<QPushButton>("Button9"), Qt::LeftButton);
   fake.boxes.answers = {true, false};  // Save: Yes; the question at Exit: No
   edit->findChild<QAction*>(QStringLiteral("Save1"))->trigger();
   edit->findChild<QAction*>(QStringLiteral("Exit1"))->trigger();
 
-  EXPECT_EQ(ReadFile("tags.txt"), "one\r\ntwo\r\n");
-  EXPECT_FALSE(NoteShown());
+  EXPECT_EQ(ReadFile("tags.txt"), "one\ntwo\n");
   EXPECT_EQ(ListText(1), QStringLiteral("two"));
+}
+
+// The Source tab saves the template with the line ends it was read with; a template that did
+// not open is saved as a new LF file.
+TEST_F(MainFormTextTest, SourceTabSavesWithTheTemplatesLineEnds) {
+  const struct {
+    const char* name;
+    const char* bytes;  // nullptr: no such file
+    std::string saved;
+  } cases[] = {
+      {"LF", "-- \n%TAG%\n", "-- \n%TAG%\n"},
+      {"CR LF", "-- \r\n%TAG%\r\n", "-- \r\n%TAG%\r\n"},
+      {"CR", "-- \r%TAG%", "-- \r\n%TAG%\r\n"},
+      {"no line end", "%TAG%", "%TAG%\n"},
+      {"missing", nullptr, "new\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(Path("source.txt").c_str());
+    if (c.bytes) WriteFile("source.txt", c.bytes);
+    Find<QPushButton>("Button8")->click();  // Reload
+    if (!c.bytes) Find<QPlainTextEdit>("SourceMemo")->setPlainText("new");
+    fake.boxes.answers = {true};
+    Find<QPushButton>("SaveButton")->click();
+    EXPECT_EQ(ReadFile("source.txt"), c.saved);
+  }
 }
 
 }  // namespace
