@@ -23,8 +23,9 @@ struct FileDialogRequest {
   FileDialogOptions Options;
   std::string InitialDir;  // bytes of a path
   std::string FileName;
-  std::string DefaultExt = "txt";
-  std::string Filter = "Text file (*.txt)|*.txt|Any file (*.*)|*.*";
+  // "Description|patterns|…" pairs, the first shown first. The chosen name comes back as the
+  // user gave it: no extension is added.
+  std::string Filter = "Text file (*.txt)|*.txt|All files (*)|*";
 };
 
 struct Font {

@@ -64,6 +64,10 @@ constexpr platform::FileDialogOptions kSourceOptions{
     .HideReadOnly = true, .PathMustExist = true, .CreatePrompt = true, .NoNetworkButton = true};
 constexpr platform::FileDialogOptions kDestinationOptions{
     .ReadOnly = true, .HideReadOnly = true, .PathMustExist = true, .NoNetworkButton = true};
+// The tagline file and the template are text files; the destination is whatever file the mail
+// program reads, most often ~/.signature, so its dialog opens on all files.
+constexpr const char* kTextFirst = "Text file (*.txt)|*.txt|All files (*)|*";
+constexpr const char* kAllFirst = "All files (*)|*|Text file (*.txt)|*.txt";
 
 }  // namespace
 
@@ -232,9 +236,11 @@ void TMainForm::onPickClicked() {
 void TMainForm::onExitClicked() { platform_.app.Terminate(); }
 
 bool TMainForm::ChooseFile(std::string& name, QLineEdit& box,
-                           const platform::FileDialogOptions& options, Dialog dialog) {
+                           const platform::FileDialogOptions& options, const char* filter,
+                           Dialog dialog) {
   platform::FileDialogRequest request;
   request.Options = options;
+  request.Filter = filter;
   if (!name.empty()) {
     request.InitialDir = FolderPart(name);
     request.FileName = NamePart(name);
@@ -249,16 +255,19 @@ bool TMainForm::ChooseFile(std::string& name, QLineEdit& box,
 }
 
 void TMainForm::onSelectTagfileClicked() {
-  if (ChooseFile(settings_.Tagfile, *tagfileBox_, kTagfileOptions, Dialog::kOpen)) ReadTaglines();
+  if (ChooseFile(settings_.Tagfile, *tagfileBox_, kTagfileOptions, kTextFirst, Dialog::kOpen))
+    ReadTaglines();
   if (!settings_.Tagfile.empty()) CheckNumberOfTags();
 }
 
 void TMainForm::onSelectSourceClicked() {
-  if (ChooseFile(settings_.Source, *sourceBox_, kSourceOptions, Dialog::kOpen)) ReadSourcefile();
+  if (ChooseFile(settings_.Source, *sourceBox_, kSourceOptions, kTextFirst, Dialog::kOpen))
+    ReadSourcefile();
 }
 
 void TMainForm::onSelectDestinationClicked() {
-  ChooseFile(settings_.Destination, *destinationBox_, kDestinationOptions, Dialog::kSave);
+  ChooseFile(settings_.Destination, *destinationBox_, kDestinationOptions, kAllFirst,
+             Dialog::kSave);
 }
 
 void TMainForm::onFontClicked() {

@@ -149,10 +149,10 @@ class TMainForm final : public QWidget {
   void RunDeferred();
   void CentreOnScreen();
   void ApplyMemoFont(const platform::Font& font);
-  // A Select button: the dialog starts at the current name; a chosen name is stored and shown
-  // in its box. True when a name was chosen.
+  // A Select button: the dialog starts at the current name with the given filters ("Desc|mask|
+  // …"); a chosen name is stored and shown in its box. True when a name was chosen.
   bool ChooseFile(std::string& name, QLineEdit& box, const platform::FileDialogOptions& options,
-                  Dialog dialog);
+                  const char* filter, Dialog dialog);
 
   // The engine's results turned into this window's controls (main_form_outputs.cpp).
   class PickView;

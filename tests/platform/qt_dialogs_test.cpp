@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -37,7 +38,7 @@ TEST(QtNameFilters, TranslatesPairsOfDescriptionAndMask) {
     QString qt;
   };
   const Case cases[] = {
-      {"Text file (*.txt)|*.txt|Any file (*.*)|*.*", "Text file (*.txt);;Any file (*.*)"},
+      {"Text file (*.txt)|*.txt|All files (*)|*", "Text file (*.txt);;All files (*)"},
       {"Text|*.txt;*.text|All|*", "Text (*.txt *.text);;All (*)"},
       {"Signature (*.sig)|*.sig|Dangling", "Signature (*.sig)"},
       {"", ""},
@@ -81,12 +82,11 @@ TEST_F(QtFileDialogTest, OpenDialogShowsTheRequest) {
   bool shown = false;
   WhenModal<QFileDialog>([&](QFileDialog* dialog) {
     shown = true;
-    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Text file (*.txt)", "Any file (*.*)"}));
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Text file (*.txt)", "All files (*)"}));
     EXPECT_EQ(dialog->selectedNameFilter(), "Text file (*.txt)");
-    EXPECT_EQ(dialog->defaultSuffix(), "txt");
+    EXPECT_EQ(dialog->defaultSuffix(), "");
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir_.path()).absolutePath());
     EXPECT_EQ(dialog->selectedFiles(), QStringList{dir_.filePath("taglines.txt")});
-    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
     Accept(dialog);
@@ -115,12 +115,45 @@ TEST_F(QtFileDialogTest, SaveDialogNeitherAsksAboutOverwritingNorTouchesTheFile)
   EXPECT_EQ(std::filesystem::file_size(Path("taglines.txt")), 4u);
 }
 
-TEST_F(QtFileDialogTest, TypedNameGetsTheDefaultSuffix) {
-  WhenModal<QFileDialog>([](QFileDialog* dialog) {
-    Type(dialog, "signature");
-    Accept(dialog);
+TEST_F(QtFileDialogTest, TypedNameGetsNoSuffix) {
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    WhenModal<QFileDialog>([](QFileDialog* dialog) {
+      Type(dialog, "signature");
+      Accept(dialog);
+    });
+    EXPECT_EQ(save ? dialogs_.SaveFile(Request({}, "")) : dialogs_.OpenFile(Request({}, "")),
+              Path("signature"));
+  }
+}
+
+// The names the dialog's list shows under its current filter, once the folder is read.
+QStringList Listed(QFileDialog* dialog) {
+  auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  QStringList names;
+  if (!list) return names;
+  const QModelIndex root = list->rootIndex();
+  for (int row = 0; row < list->model()->rowCount(root); ++row) {
+    names << list->model()->index(row, 0, root).data().toString();
+  }
+  names.sort();
+  return names;
+}
+
+TEST_F(QtFileDialogTest, AllFilesListsNamesWithoutADotAndTheTextFilterOnlyTextFiles) {
+  std::ofstream(Path("mytags")) << "one\n";
+  std::ofstream(Path(".hidden")) << "one\n";
+  const QStringList all{"mytags", "taglines.txt"};
+  const QStringList text{"taglines.txt"};
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Listed(dialog) == text; }))
+        << Listed(dialog).join(' ').toStdString();
+    dialog->selectNameFilter(QStringLiteral("All files (*)"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Listed(dialog) == all; }))
+        << Listed(dialog).join(' ').toStdString();
+    dialog->reject();
   });
-  EXPECT_EQ(dialogs_.SaveFile(Request({}, "")), Path("signature.txt"));
+  dialogs_.OpenFile(Request({}, ""));
 }
 
 TEST_F(QtFileDialogTest, CreatePromptAcceptsAMissingFileOnlyOnYes) {

@@ -187,8 +187,7 @@ TEST_F(MainFormHandlersTest, TaglineFileChooserReadsThenRecounts) {
     EXPECT_EQ(request.Options, options);
     EXPECT_EQ(request.InitialDir, c.current ? Path("").substr(0, Path("").size() - 1) : "");
     EXPECT_EQ(request.FileName, c.current ? c.current : "");
-    EXPECT_EQ(request.DefaultExt, "txt");
-    EXPECT_EQ(request.Filter, "Text file (*.txt)|*.txt|Any file (*.*)|*.*");
+    EXPECT_EQ(request.Filter, "Text file (*.txt)|*.txt|All files (*)|*");
 
     const std::string expectedName =
         c.chosen ? Path(*c.chosen) : (c.current ? Path(c.current) : "");

@@ -75,10 +75,11 @@ std::optional<std::string> QtDialogs::RunFileDialog(const FileDialogRequest& req
   dialog.setAcceptMode(mode);
   dialog.setFileMode(request.Options.FileMustExist ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
+  // No default suffix: the name is the user's, as typed ("mysig", ".signature").
+  // Hidden files stay out of the list, as in the desktop's own dialogs: a home folder holds
+  // dozens of dot-folders that would bury the files one looks for. A typed name or path
+  // reaches them, and the list's context menu shows them.
   if (!request.Options.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  std::string_view suffix = request.DefaultExt;
-  if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
-  dialog.setDefaultSuffix(DecodeBytes(suffix));
   const QString filters = QtNameFilters(request.Filter);
   if (!filters.isEmpty()) {
     dialog.setNameFilter(filters);
