@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -250,6 +251,23 @@ TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {
   }
 }
 
+// A program whose effective user is not its real one may not be traced, which the leak
+// checker of the sanitizer build needs at its exit: there it adds its notes ("==PID==...")
+// to standard error. Leaks are checked by the runs as the real user.
+std::string WithoutLeakCheckerNotes(const std::string& err) {
+#if defined(__SANITIZE_ADDRESS__)
+  std::string kept;
+  for (std::size_t at = 0; at < err.size();) {
+    const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
+    if (!err.substr(at).starts_with("==")) kept += err.substr(at, end - at);
+    at = end;
+  }
+  return kept;
+#else
+  return err;
+#endif
+}
+
 // A file that does not open is named with the system's reason, GNU style, on the line before
 // the fixed message. Run as a user whom permissions bind, so that a locked file stays locked.
 TEST_F(PickCliTest, FilesThatDoNotOpenAreNamedWithTheReason) {
@@ -326,7 +344,8 @@ TEST_F(PickCliTest, FilesThatDoNotOpenAreNamedWithTheReason) {
     const auto result = Run(args);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "quillop-pick: " + c.fileAndReason + "\n" + c.status + "\n");
+    EXPECT_EQ(WithoutLeakCheckerNotes(result.err),
+              "quillop-pick: " + c.fileAndReason + "\n" + c.status + "\n");
     EXPECT_FALSE(Exists("d.txt"));
   }
   EXPECT_EQ(ReadBytes(dir.File("read-only.txt")), "old\r\n");
