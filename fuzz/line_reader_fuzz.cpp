@@ -80,6 +80,10 @@ struct PlainText {
 
   PlainText(std::string_view all, LineEnds lineEnds)
       : ends(lineEnds), bytes(all.substr(0, all.find(kCtrlZ))) {
+    // A file with a CR in its text keeps CR line ends; one without reads by LF.
+    if (ends == LineEnds::kFile) {
+      ends = bytes.find(kCr) == std::string_view::npos ? LineEnds::kLf : LineEnds::kCrLf;
+    }
     std::string current;
     bool open = false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -176,7 +180,10 @@ struct Choices {
     // A CR just read also means a line starts next.
     scanState.previousCr = (byte(4) & 1) != 0;
     scanState.atLineStart = (byte(4) & 3) != 0;
-    ends = (byte(4) & 4) != 0 ? LineEnds::kLf : LineEnds::kCrLf;
+    // The file's own choice half of the time, as every file is read unless told otherwise.
+    ends = (byte(4) & 8) != 0   ? LineEnds::kFile
+           : (byte(4) & 4) != 0 ? LineEnds::kLf
+                                : LineEnds::kCrLf;
     for (std::size_t i = 0; i < kCalls; ++i) calls[i] = byte(5 + i);
   }
 };
@@ -196,6 +203,9 @@ void CheckPosition(const PlainText& text, const LinePosition& position,
 void CheckWholeReading(const MemoryFile& file, const Choices& choices, const PlainText& text) {
   InputFile input = file.Open();
   LineReader reader(input, choices.bufferSize, choices.ends);
+  // Lines that go out as they are read need the line ends known first.
+  reader.DecideLineEnds();
+  Check(reader.Ends() == text.ends, "DecideLineEnds decides other line ends");
   std::string line;
   for (const PlainLine& expected : text.lines) {
     Check(reader.ReadLine(line), "ReadLine ends too early");
@@ -269,6 +279,7 @@ void CheckIndex(const MemoryFile& file, const Choices& choices, const PlainText&
 void CheckCalls(const MemoryFile& file, const Choices& choices, const PlainText& text) {
   InputFile input = file.Open();
   LineReader reader(input, choices.bufferSize, choices.ends);
+  reader.DecideLineEnds();
   LineModel model{text};
   std::string line;
   std::string expected;
@@ -314,15 +325,15 @@ void CheckCalls(const MemoryFile& file, const Choices& choices, const PlainText&
   }
 }
 
-void CheckScan(std::string_view bytes, const Choices& choices) {
+void CheckScan(std::string_view bytes, const Choices& choices, LineEnds ends) {
   for (const LineScanKind kind : {LineScanKind::kSse2, LineScanKind::kAvx2}) {
     if (!LineScanKindAvailable(kind)) continue;
     LineScanState fastState = choices.scanState;
     LineScanState slowState = choices.scanState;
-    const LineScanResult fast = ScanNonEmptyLineEndsWith(kind, bytes.data(), bytes.size(),
-                                                         choices.k, fastState, choices.ends);
-    const LineScanResult slow = ScanNonEmptyLineEndsBytewise(bytes.data(), bytes.size(), choices.k,
-                                                             slowState, choices.ends);
+    const LineScanResult fast =
+        ScanNonEmptyLineEndsWith(kind, bytes.data(), bytes.size(), choices.k, fastState, ends);
+    const LineScanResult slow =
+        ScanNonEmptyLineEndsBytewise(bytes.data(), bytes.size(), choices.k, slowState, ends);
     Check(fast.consumed == slow.consumed && fast.found == slow.found,
           "the fast scan stops elsewhere than the bytewise one");
     Check(fastState.previousCr == slowState.previousCr &&
@@ -349,6 +360,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTaglines(file, choices, text);
   CheckIndex(file, choices, text);
   CheckCalls(file, choices, text);
-  CheckScan(bytes, choices);
+  CheckScan(bytes, choices, text.ends);
   return 0;
 }

@@ -34,14 +34,26 @@ struct TagPassResult {
   std::size_t replaced = 0;
 };
 
+// The first 255 characters of text: bytes, or UTF-8 sequences counted by their lead bytes.
+std::string First255(const std::string& text, bool utf8) {
+  if (!utf8) return text.substr(0, 255);
+  std::size_t chars = 0;
+  std::size_t end = 0;
+  for (; end < text.size(); ++end) {
+    const bool lead = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+    if (lead && ++chars > 255) break;
+  }
+  return text.substr(0, end);
+}
+
 // Each position of the line as it came is looked at once, in order, in the line as it is by
 // then; a marker gives way to the tagline and at most 255 of the characters behind it.
-TagPassResult PlainTagPass(std::string line, std::string_view tagline) {
+TagPassResult PlainTagPass(std::string line, std::string_view tagline, bool utf8 = false) {
   TagPassResult result;
   const std::size_t examined = line.size();
   for (std::size_t pos = 0; pos < examined && pos < line.size(); ++pos) {
     if (!PlainMarkerAt(line, pos, "%TAG%")) continue;
-    const std::string behind = line.substr(pos + 5, 255);
+    const std::string behind = First255(pos + 5 < line.size() ? line.substr(pos + 5) : "", utf8);
     line = line.substr(0, pos) + std::string(tagline) + behind;
     ++result.replaced;
   }
@@ -86,6 +98,14 @@ void CheckTagPass(const std::string& line, std::string_view tagline) {
   ApplyTagPass(passed, tagline);
   const TagPassResult plain = PlainTagPass(line, tagline);
   Check(passed == plain.line, "ApplyTagPass differs from the plain tag pass");
+  // The same in UTF-8 characters, on the bytes made UTF-8 as the destination gets them.
+  const std::string utf8Line = ToUtf8(line, DetectEncoding(line));
+  const std::string utf8Tagline = ToUtf8(tagline, DetectEncoding(tagline));
+  std::string passedUtf8 = utf8Line;
+  ApplyTagPass(passedUtf8, utf8Tagline, TextEncoding::kUtf8);
+  Check(passedUtf8 == PlainTagPass(utf8Line, utf8Tagline, true).line,
+        "ApplyTagPass in UTF-8 differs from the plain tag pass");
+  Check(IsValidUtf8(passedUtf8), "the tag pass in UTF-8 splits a character");
 
   // Each replacement grows the line by at most the tagline less the marker; after one, the
   // line is at most a position of the original line, the tagline and 255 characters.

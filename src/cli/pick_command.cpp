@@ -87,7 +87,8 @@ int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile
   OutputFile* stream = settings.Destination == "-" ? &out : nullptr;
   PickOutcome outcome;
   if (options.mode == PickMode::kGiven) {
-    const bool written = engine.WriteDestination(files, options.tagline, report, stream);
+    const bool written =
+        engine.WriteDestination(files, options.tagline, report, stream, TaglineOrigin::kGiven);
     outcome = written ? PickOutcome::kWritten : PickOutcome::kFailed;
   } else {
     outcome = engine.PickTagline(files, report, stream);

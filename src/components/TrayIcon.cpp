@@ -1,27 +1,8 @@
 #include "components/TrayIcon.h"
 
-#include <string_view>
-
-#include "platform/qt/text_codec.h"
+#include "engine/text_encoding.h"
 
 namespace quillop {
-namespace {
-
-// The byte length of the first maxChars characters of text. Characters are UTF-8 sequences
-// when the text is valid UTF-8, else single Windows-1252 bytes; a character is never split.
-std::size_t PrefixLength(std::string_view text, std::size_t maxChars) {
-  const bool utf8 = platform::IsValidUtf8(text);
-  std::size_t end = 0;
-  for (std::size_t chars = 0; chars < maxChars && end < text.size(); ++chars) {
-    ++end;
-    if (utf8) {
-      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    }
-  }
-  return end;
-}
-
-}  // namespace
 
 TTrayIcon::TTrayIcon(platform::Platform& platform) : platform_(platform) {
   platform::NotificationArea& area = platform_.notificationArea;
@@ -65,7 +46,8 @@ void TTrayIcon::SetIcon(const QIcon* icon) {
 
 void TTrayIcon::SetToolTip(const std::string& tip) {
   // tip may be toolTip_ itself (the deferred refresh), so cut before assigning.
-  std::string cut = tip.substr(0, PrefixLength(tip, kTrayToolTipMaxChars));
+  // A character is never split: a UTF-8 sequence, or a single byte of Windows-1252.
+  std::string cut = tip.substr(0, PrefixLength(tip, kTrayToolTipMaxChars, DetectEncoding(tip)));
   toolTip_ = std::move(cut);
   ModifyIcon();
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/destination_encoding.h"
 #include "engine/line_reader.h"
 #include "engine/tagline_file.h"
 #include "engine/template_expansion.h"
@@ -57,11 +58,14 @@ bool IsTagfile(const std::string& tagfile, const std::optional<FileIdentity>& de
 }
 
 void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline,
-                    OutputFile& destination, PickReport& report) {
+                    TaglineOrigin origin, OutputFile& destination, PickReport& report) {
   report.TemplateStarted();
+  const DestinationEncoding encoding =
+      ChooseDestinationEncoding(ReadTextEncoding(source), tagline, origin);
   const auto write = [&destination](std::string_view piece) { destination.Write(piece); };
   // The destination's lines end as the template's.
   LineEnds lineEnds = LineEnds::kCrLf;
+  std::string converted;
   ForEachLine(
       source, ends,
       [&](LineEnds decided) {
@@ -70,8 +74,10 @@ void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline
       },
       [&](std::string& line) {
         report.TemplateLine(line);
-        ApplyTagPass(line, tagline);
-        LinePass(line, write, lineEnds);
+        std::string& expanded =
+            encoding.templateToUtf8 ? (converted = ToUtf8(line, TextEncoding::kWindows1252)) : line;
+        ApplyTagPass(expanded, encoding.tagline, encoding.encoding);
+        LinePass(expanded, write, lineEnds);
         destination.Write(LineBreak(lineEnds));
       });
 }
@@ -117,12 +123,14 @@ PickOutcome TaglineEngine::PickTagline(const TaglineFiles& files, PickReport& re
   const std::optional<std::string> tagline =
       ChooseRandomTagline(files, clock_, bounds_, report, outcome);
   if (outcome != PickOutcome::kWritten) return outcome;
-  return WriteDestination(files, *tagline, report, stream) ? PickOutcome::kWritten
-                                                           : PickOutcome::kFailed;
+  return WriteDestination(files, *tagline, report, stream, TaglineOrigin::kFile)
+             ? PickOutcome::kWritten
+             : PickOutcome::kFailed;
 }
 
 bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::string& tagline,
-                                     PickReport& report, OutputFile* stream) const {
+                                     PickReport& report, OutputFile* stream,
+                                     TaglineOrigin origin) const {
   // Nothing is written to the destination until the whole expanded template is ready: a
   // missing template, a read error or a full disk leave the destination as it was.
   std::optional<FileRewrite> rewrite;
@@ -146,7 +154,7 @@ bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::strin
       return Fail(report, kSameSourceAndDestination);
     }
     OutputFile& out = stream ? *stream : rewrite->Out();
-    ExpandTemplate(*source, files.lineEnds, tagline, out, report);
+    ExpandTemplate(*source, files.lineEnds, tagline, origin, out, report);
     if (rewrite) {
       rewrite->Commit();
     } else {

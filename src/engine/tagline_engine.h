@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/clock.h"
+#include "engine/destination_encoding.h"
 #include "engine/line_ends.h"
 #include "engine/pick_report.h"
 #include "engine/tagline_files.h"
@@ -63,10 +64,12 @@ class TaglineEngine {
 
   // The template expanded with tagline, written into the destination: files.destination, or
   // stream when one is given, a stream that is already open (the command line's standard
-  // output), which is written where it stands and never emptied or replaced. True when written.
-  // Throws IoError.
+  // output), which is written where it stands and never emptied or replaced. The destination
+  // is in one encoding (DestinationEncoding); the report hears the tagline as it came. True
+  // when written. Throws IoError.
   bool WriteDestination(const TaglineFiles& files, const std::string& tagline, PickReport& report,
-                        OutputFile* stream = nullptr) const;
+                        OutputFile* stream = nullptr,
+                        TaglineOrigin origin = TaglineOrigin::kFile) const;
 
  private:
   const Clock& clock_;

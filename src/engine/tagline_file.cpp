@@ -67,7 +67,9 @@ void CollectTaglines(LineReader& reader, std::size_t cap, std::vector<std::strin
 }
 
 std::optional<std::string> ReadTagline(LineReader& reader, std::uint64_t k) {
-  return ReadingAgainOnChange([&] { return ReadTaglineAfter(reader, k, 0); });
+  // The tagline goes out when read: a first CR behind it must not find it read by LF.
+  reader.DecideLineEnds();
+  return ReadTaglineAfter(reader, k, 0);
 }
 
 TaglineIndex IndexTaglines(LineReader& reader, const FileIdentity& file, std::uint64_t spacing) {

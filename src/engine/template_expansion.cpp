@@ -25,8 +25,9 @@ std::size_t FindPercent(std::string_view text, std::size_t from, std::size_t to)
 // so a replacement costs no more than that, however long the line and the tagline are.
 class Tail {
  public:
-  Tail(std::string_view tagline, std::string kept)
-      : tagline_(tagline), owned_(std::move(kept)), kept_(owned_) {}
+  // behind: what follows the first marker of the line.
+  Tail(std::string_view tagline, std::string_view behind, TextEncoding encoding)
+      : tagline_(tagline), encoding_(encoding), owned_(Kept(behind)), kept_(owned_) {}
   Tail(const Tail&) = delete;
   Tail& operator=(const Tail&) = delete;
 
@@ -65,25 +66,32 @@ class Tail {
       kept_ = kept_.substr(behind - tagline_.size());
       return;
     }
-    const std::string_view head = tagline_.substr(behind, kKeptBehindTag);
-    if (head.size() == kKeptBehindTag || kept_.empty()) {
+    const std::string_view head = Kept(tagline_.substr(behind));
+    const std::size_t headCharacters = CharacterCount(head, encoding_);
+    if (headCharacters == kKeptBehindTag || kept_.empty()) {
       kept_ = head;
       return;
     }
     // Kept text that starts in the tagline and runs into the old kept text needs a copy; the
     // old one may live in owned_, so it goes to the other buffer.
     spare_.assign(head);
-    spare_.append(kept_.substr(0, kKeptBehindTag - head.size()));
+    spare_.append(kept_.substr(0, PrefixLength(kept_, kKeptBehindTag - headCharacters, encoding_)));
     owned_.swap(spare_);
     kept_ = owned_;
   }
 
  private:
+  // The first kKeptBehindTag characters of text.
+  std::string_view Kept(std::string_view text) const {
+    return text.substr(0, PrefixLength(text, kKeptBehindTag, encoding_));
+  }
+
   char At(std::size_t pos) const {
     return pos < tagline_.size() ? tagline_[pos] : kept_[pos - tagline_.size()];
   }
 
   std::string_view tagline_;
+  TextEncoding encoding_;
   std::string owned_;
   std::string spare_;
   std::string_view kept_;
@@ -99,7 +107,7 @@ bool MarkerAt(std::string_view text, std::size_t pos, std::string_view marker) {
   return true;
 }
 
-void ApplyTagPass(std::string& line, std::string_view tagline) {
+void ApplyTagPass(std::string& line, std::string_view tagline, TextEncoding encoding) {
   const std::size_t examined = line.size();
   std::size_t p = 0;
   for (;; ++p) {
@@ -111,7 +119,7 @@ void ApplyTagPass(std::string& line, std::string_view tagline) {
   // From the first marker on, line holds only what no later replacement can change and the
   // rest stands in tail, so a replacement never moves the whole rest of the line. Position p
   // of the line is line.size() + at.
-  Tail tail(tagline, line.substr(p + kTagMarker.size(), kKeptBehindTag));
+  Tail tail(tagline, std::string_view(line).substr(p + kTagMarker.size()), encoding);
   line.resize(p);
   std::size_t at = 1;
   for (;;) {

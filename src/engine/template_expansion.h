@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "engine/line_ends.h"
+#include "engine/text_encoding.h"
 
 namespace quillop {
 
 inline constexpr std::string_view kTagMarker = "%TAG%";
 inline constexpr std::string_view kLineMarker = "%LINE%";
-// How much of the text behind a replaced "%TAG%" is kept.
+// How many characters of the text behind a replaced "%TAG%" are kept.
 inline constexpr std::size_t kKeptBehindTag = 255;
 
 // True when text holds marker at pos, ASCII letters compared without case.
@@ -25,8 +26,10 @@ bool MarkerAt(std::string_view text, std::size_t pos, std::string_view marker);
 // characters of what followed it. The next position examined is the one after the marker's
 // start, inside the inserted tagline. A replacement costs at most kKeptBehindTag steps besides
 // the characters it settles, so the pass stays linear however many markers the tagline
-// brings. The tagline must not view the line.
-void ApplyTagPass(std::string& line, std::string_view tagline);
+// brings. The tagline must not view the line. The line and the tagline are in encoding: a
+// UTF-8 character is never cut.
+void ApplyTagPass(std::string& line, std::string_view tagline,
+                  TextEncoding encoding = TextEncoding::kWindows1252);
 
 // Hands the line to write piece by piece, with the line break of ends (CR LF unless told) in
 // place of each "%LINE%"; no line end is added. Pieces point into the line, so a long line is

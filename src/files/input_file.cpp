@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "files/io_error.h"
+#include "files/unique_fd.h"
 
 namespace quillop {
 
@@ -119,6 +121,30 @@ void InputFile::SeekTo(std::uint64_t offset) {
   if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
     throw MakeIoError("Read error on", path_, errno);
   }
+}
+
+void InputFile::ReadAhead(const std::function<bool(std::string_view)>& each) {
+  UniqueFd kept;
+  if (stream_) {
+    kept = UniqueFd(::memfd_create("quillop-input", MFD_CLOEXEC));
+    if (!kept.valid()) throw MakeIoError("Read error on", path_, errno);
+  }
+  std::string buffer(64 * 1024, '\0');
+  off_t size = 0;
+  for (std::size_t got; (got = Read(buffer.data(), buffer.size())) > 0;) {
+    const std::string_view piece(buffer.data(), got);
+    if (kept.valid() && !WriteAllAt(kept.get(), piece, size)) {
+      throw MakeIoError("Read error on", path_, errno);
+    }
+    size += static_cast<off_t>(got);
+    if (!each(piece)) break;
+  }
+  if (!kept.valid()) {
+    SeekTo(0);
+    return;
+  }
+  ::close(std::exchange(fd_, kept.Release()));
+  stream_ = false;
 }
 
 FileIdentity InputFile::Identity() const { return IdentityOf(fd_, path_.c_str()); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "files/file_identity.h"
 
@@ -49,6 +50,12 @@ class InputFile {
 
   // Continues reading at offset bytes from the start. Throws IoError.
   void SeekTo(std::uint64_t offset);
+
+  // Reads ahead from the start, handing each piece read to each until it returns false or the
+  // file ends; the next Read starts from the beginning again. A stream is kept in memory for
+  // that as far as it was read, and then ends there (its identity becomes the copy's); call
+  // it before the first read. Throws as Read does.
+  void ReadAhead(const std::function<bool(std::string_view)>& each);
 
   FileIdentity Identity() const;
   const std::string& Path() const { return path_; }

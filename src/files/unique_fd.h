@@ -1,8 +1,10 @@
 #pragma once
-// A file descriptor closed when the object goes.
+// A file descriptor closed when the object goes, and a write of all bytes to one.
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <string_view>
 #include <utility>
 
 namespace quillop {
@@ -27,6 +29,8 @@ class UniqueFd {
   bool valid() const { return fd_ >= 0; }
   // Closes now, so that a failing close (a late write error on some file systems) is seen.
   bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+  // Gives up the descriptor without closing it.
+  int Release() { return std::exchange(fd_, -1); }
   void Reset() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   }
@@ -34,5 +38,20 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
+
+// Writes all of bytes at offset, going on after a signal or a short write; false with errno
+// set on an error.
+inline bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return true;
+}
 
 }  // namespace quillop

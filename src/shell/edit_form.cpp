@@ -147,8 +147,8 @@ void TEditForm::LoadMemo() {
     memo_->Clear();
     throw;
   }
-  encoding_ = platform::DetectEncoding(bytes);
-  if (encoding_ != platform::ByteEncoding::Utf8) bytes = platform::ToUtf8(bytes, encoding_);
+  encoding_ = DetectEncoding(bytes);
+  if (encoding_ != TextEncoding::kUtf8) bytes = ToUtf8(bytes, encoding_);
   // Lines typed or pasted end as the file's, which a save keeps.
   memo_->SetLineEnds(lineEnds_);
   memo_->Load(bytes);
@@ -156,17 +156,17 @@ void TEditForm::LoadMemo() {
 
 bool TEditForm::SaveMemo() {
   const std::string_view text = memo_->Bytes();
-  if (encoding_ == platform::ByteEncoding::Utf8) {
+  if (encoding_ == TextEncoding::kUtf8) {
     SaveTextExact(settings_.Tagfile, text);
     return true;
   }
-  if (std::optional<std::string> bytes = platform::FromUtf8(text, encoding_)) {
+  if (std::optional<std::string> bytes = FromUtf8(text, encoding_)) {
     SaveTextExact(settings_.Tagfile, *bytes);
     return true;
   }
   if (!platform_.boxes.ConfirmationBox(kConfirmConvertToUtf8)) return false;
   SaveTextExact(settings_.Tagfile, text);
-  encoding_ = platform::ByteEncoding::Utf8;
+  encoding_ = TextEncoding::kUtf8;
   return true;
 }
 

@@ -69,7 +69,7 @@ class TEditForm final : public QMainWindow {
   QWidget* mainWindow_;
   std::function<void()> readTaglines_;
   // How the file was written when loaded; the memo holds its text as UTF-8.
-  platform::ByteEncoding encoding_ = platform::ByteEncoding::Utf8;
+  TextEncoding encoding_ = TextEncoding::kUtf8;
   LineEnds lineEnds_ = LineEnds::kLf;  // those of the file loaded
   bool centred_ = false;
 };

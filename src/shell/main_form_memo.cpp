@@ -66,11 +66,11 @@ void AppendMemoLine(QPlainTextEdit& memo, const std::string& bytes) {
 
 std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {
   const QTextDocument* doc = memo.document();
-  auto preferred = platform::ByteEncoding::Utf8;
+  auto preferred = TextEncoding::kUtf8;
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
     const LineOrigin* origin = OriginOf(b);
-    if (origin && origin->shown.Encoding() == platform::ByteEncoding::Windows1252) {
-      preferred = platform::ByteEncoding::Windows1252;
+    if (origin && origin->shown.Encoding() == TextEncoding::kWindows1252) {
+      preferred = TextEncoding::kWindows1252;
       break;
     }
   }

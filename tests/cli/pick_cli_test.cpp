@@ -13,6 +13,7 @@
 
 #include "cli/pick_command.h"
 #include "cli/run_process.h"
+#include "common/encoding_cases.h"
 #include "common/line_end_cases.h"
 #include "common/unprivileged_user.h"
 #include "engine/tagline_engine.h"
@@ -489,7 +490,9 @@ TEST_F(PickCliTest, EachFileIsReadWithItsOwnLineEnds) {
     const auto result = Run(c.args);
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(result.out, c.out);
-    if (c.exitStatus == 0) EXPECT_EQ(result.err, "");
+    if (c.exitStatus == 0) {
+      EXPECT_EQ(result.err, "");
+    }
   }
 }
 
@@ -516,14 +519,34 @@ TEST_F(PickCliTest, ReadingCasesGiveTheSameCountListAndPick) {
   }
 }
 
-TEST_F(PickCliTest, WritingCasesEndTheDestinationsLinesAsTheTemplate) {
-  for (const auto& c : testing::WritingCases()) {
+// The destination byte for byte: its lines end as the template's, and a given tagline is
+// written as given, the template in one encoding with it where it can be.
+TEST_F(PickCliTest, GivenTaglineCasesWriteTheDestinationByteForByte) {
+  for (const auto* cases : {&testing::WritingCases(), &testing::GivenTaglineCases()}) {
+    for (const auto& c : *cases) {
+      SCOPED_TRACE(c.name);
+      WriteBytes(dir.File("s.txt"), c.source);
+      const auto result =
+          Run({"--source", "s.txt", "--destination", "d.txt", "--tagline", c.tagline});
+      EXPECT_EQ(result.exitStatus, 0) << result.err;
+      EXPECT_EQ(ReadBytes(dir.File("d.txt")), c.destination);
+    }
+  }
+}
+
+TEST_F(PickCliTest, EncodingCasesWriteOneEncoding) {
+  for (const auto& c : testing::EncodingCases()) {
     SCOPED_TRACE(c.name);
     WriteBytes(dir.File("s.txt"), c.source);
-    const auto result =
-        Run({"--source", "s.txt", "--destination", "d.txt", "--tagline", c.tagline});
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    WriteBytes(dir.File("t.txt"), c.tagfile);
+    const auto toFile = Run({"--tagfile", "t.txt", "--source", "s.txt", "--destination", "d.txt"});
+    EXPECT_EQ(toFile.exitStatus, 0) << toFile.err;
     EXPECT_EQ(ReadBytes(dir.File("d.txt")), c.destination);
+    const auto toOutput = Run({"--tagfile", "t.txt", "--source", "s.txt", "--destination", "-"});
+    EXPECT_EQ(toOutput.out, c.destination);
+    // The list and the tagline printed after a pick are the file's bytes, for scripts.
+    EXPECT_EQ(Run({"--tagfile", "t.txt", "--list"}).out, c.tagfile);
+    EXPECT_EQ(toFile.out, c.tagfile);
   }
 }
 

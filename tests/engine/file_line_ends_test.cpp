@@ -111,6 +111,12 @@ TEST_F(FileLineEndsTest, LateCrReadsTheFileAgainWithCrLineEnds) {
       EXPECT_EQ(ReadTagline(second, 2, again->Identity(), index), "five");
     }
     {
+      // The first tagline is whole before the CR shows; it is still not read by LF.
+      auto file = InputFile::Open(files.tagfile);
+      LineReader reader(*file, bufferSize, LineEnds::kFile);
+      EXPECT_EQ(ReadTagline(reader, 1), taglines[0]);
+    }
+    {
       auto file = InputFile::Open(files.tagfile);
       LineReader reader(*file, bufferSize, LineEnds::kFile);
       reader.DecideLineEnds();

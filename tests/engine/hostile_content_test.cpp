@@ -9,6 +9,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/tagline_file.h"
+#include "engine/text_encoding.h"
 
 namespace quillop {
 namespace {
@@ -64,7 +65,12 @@ TEST_F(EngineTest, TaglineFileOfBytesThatAreNoText) {
     }
     ASSERT_EQ(Pick(), PickOutcome::kWritten);
     EXPECT_EQ(report.written, c.taglines.front());
-    EXPECT_EQ(ReadBytes(files.destination), "-- \r\n" + c.taglines.front() + "\r\n");
+    // Bytes that are no UTF-8 are taken for Windows-1252, whose every byte is a character: the
+    // UTF-8 template's destination gets them as UTF-8.
+    const std::string& tagline = c.taglines.front();
+    EXPECT_EQ(ReadBytes(files.destination),
+              "-- \r\n" + ToUtf8(tagline, DetectEncoding(tagline)) + "\r\n");
+    EXPECT_TRUE(IsValidUtf8(ReadBytes(files.destination)));
   }
 }
 

@@ -26,7 +26,7 @@ EXPANDED = ["alpha one\n", "beta\ntwo\n", "gamma three\n"]
 
 
 def write(path, text):
-    with open(path, "w", newline="") as f:
+    with open(path, "w", newline="", encoding="utf-8") as f:
         f.write(text)
 
 
@@ -36,7 +36,8 @@ def compose_and_send(work, muttrc):
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(work)
-        env = dict(os.environ, HOME=work, TERM="vt100")
+        # A UTF-8 locale, as a desktop session has: mutt reads the signature in it.
+        env = dict(os.environ, HOME=work, TERM="vt100", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         os.execvpe("mutt", ["mutt", "-n", "-F", muttrc, "-s", "test", "-i", "body.txt",
                             "you@example.org"], env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
@@ -67,16 +68,21 @@ def compose_and_send(work, muttrc):
 
 
 def signature_of(message_path):
+    """The text below the body, decoded with the charset the message declares."""
     with open(message_path, "rb") as f:
-        body = email.message_from_binary_file(f).get_payload(decode=True).decode()
+        message = email.message_from_binary_file(f)
+    charset = message.get_content_charset() or "us-ascii"
+    body = message.get_payload(decode=True).decode(charset)
     assert body.startswith("Hello body\n"), body
     return body[len("Hello body\n"):]
 
 
-def run_case(pick, name, line_end, template, sig_dashes, head, recipe):
+def run_case(pick, name, line_end, template, sig_dashes, head, recipe,
+             taglines=TAGLINES, expanded=EXPANDED, encoding="utf-8"):
     work = tempfile.mkdtemp(prefix="quillop-mutt-")
     try:
-        write(os.path.join(work, "taglines.txt"), "".join(t + line_end for t in TAGLINES))
+        with open(os.path.join(work, "taglines.txt"), "wb") as f:
+            f.write("".join(t + line_end for t in taglines).encode(encoding))
         write(os.path.join(work, "template.txt"), template)
         write(os.path.join(work, "body.txt"), "Hello body\n")
         write(os.path.join(work, "inbox"), "")
@@ -117,7 +123,7 @@ def run_case(pick, name, line_end, template, sig_dashes, head, recipe):
             failures.append(f"{name}: {len(sent)} messages reached sendmail, not 2")
         for message in sent:
             got = signature_of(os.path.join(work, message))
-            wanted = [head + e for e in EXPANDED]
+            wanted = [head + e for e in expanded]
             if got not in wanted:
                 failures.append(f"{name}: signature {got!r} is none of {wanted!r}")
         return failures
@@ -146,6 +152,13 @@ def main():
         ("plain file, CR LF taglines", "\r\n", "Jane Doe\n%TAG%\n", "yes", "\n-- \nJane Doe\n",
          "file"),
     ]
+    # A tagline file from Windows next to a UTF-8 template: the signature is UTF-8 throughout,
+    # so the message declares a charset that holds it and every character arrives.
+    windows_taglines = ["Straße € 5", "Café%LINE%Crème"]
+    windows_expanded = ["Straße € 5\n", "Café\nCrème\n"]
+    for recipe in ("file", "piped"):
+        cases.append((f"Windows-1252 taglines, {recipe}", "\r\n", "-- \nJürgen\n%TAG%\n", "no",
+                      "-- \nJürgen\n", recipe, windows_taglines, windows_expanded, "cp1252"))
     failures = []
     for case in cases:
         failures += run_case(pick, *case)

@@ -527,7 +527,8 @@ TEST_F(MainFormHandlersTest, ListClickShowsTheSelectedTaglineAsHintUntilTheNextR
 
 TEST_F(MainFormHandlersTest, ManualPickWritesTheSelectedEntryWithItsOriginalBytes) {
   WriteFile("tags.txt", "first\r\nsecond caf\xE9\r\n");
-  WriteFile("source.txt", "-- %TAG%\r\n");
+  // A Windows-1252 template keeps a Windows-1252 tagline's bytes as they are.
+  WriteFile("source.txt", "-- %TAG%\r\n\xA9\r\n");
   NameFiles();
   Click(Find<QPushButton>("Button10"));
   Tabs()->setCurrentWidget(Find<QWidget>("TabSheet4"));
@@ -543,8 +544,8 @@ TEST_F(MainFormHandlersTest, ManualPickWritesTheSelectedEntryWithItsOriginalByte
          SelectRow(1);
          Click(Find<QPushButton>("Button7"));
        },
-       "-- second caf\xE9\r\n"},
-      {"double click", [&] { DoubleClickList(RowCentre(0)); }, "-- first\r\n"},
+       "-- second caf\xE9\r\n\xA9\r\n"},
+      {"double click", [&] { DoubleClickList(RowCentre(0)); }, "-- first\r\n\xA9\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -555,7 +556,7 @@ TEST_F(MainFormHandlersTest, ManualPickWritesTheSelectedEntryWithItsOriginalByte
   WriteFile("tags.txt", "other\r\n");
   SelectRow(1);
   Click(Find<QPushButton>("Button7"));
-  EXPECT_EQ(ReadFile("dest.txt"), "-- second caf\xE9\r\n");
+  EXPECT_EQ(ReadFile("dest.txt"), "-- second caf\xE9\r\n\xA9\r\n");
   EXPECT_EQ(Find<QLabel>("LastTagline")->text(), QString::fromUtf8("second caf\u00e9"));
   EXPECT_EQ(ToolTip(), "second caf\xE9");
 }

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <string>
 
+#include "common/encoding_cases.h"
 #include "common/line_end_cases.h"
 #include "main_form_fixture.h"
 #include "platform/qt/text_codec.h"
@@ -123,6 +124,31 @@ TEST_F(MainFormTextTest, ReadingCasesGiveTheSameCountListAndPick) {
     std::vector<std::string> wanted;
     for (const std::string& t : c.taglines) wanted.push_back("-- \n" + t + "\n");
     EXPECT_EQ(written, wanted);
+  }
+}
+
+// The encoding cases the engine and quillop-pick share: a timed or button pick and a pick
+// from the list write the same bytes, while the window shows the tagline decoded.
+TEST_F(MainFormTextTest, EncodingCasesWriteOneEncoding) {
+  QPushButton* use = Find<QPushButton>("Button7");
+  for (const auto& c : EncodingCases()) {
+    SCOPED_TRACE(c.name);
+    WriteFile("source.txt", c.source);
+    WriteFile("tags.txt", c.tagfile);
+    const QString shown = platform::DecodeBytes(c.tagfile.substr(0, c.tagfile.size() - 1));
+
+    WriteFile("dest.txt", "");
+    form->PickTagline();
+    EXPECT_EQ(ReadFile("dest.txt"), c.destination);
+    EXPECT_EQ(Status()->text(), shown);
+
+    WriteFile("dest.txt", "");
+    form->ReadTaglines();
+    TaglineList()->setCurrentIndex(TaglineList()->model()->index(0, 0));
+    Tabs()->setCurrentWidget(use->parentWidget());
+    QTest::mouseClick(use, Qt::LeftButton);
+    EXPECT_EQ(ReadFile("dest.txt"), c.destination);
+    EXPECT_EQ(ListText(0), shown);
   }
 }
 
