@@ -127,6 +127,18 @@ TEST_F(MainFormTextTest, ReadingCasesGiveTheSameCountListAndPick) {
   }
 }
 
+// The writing cases the engine and quillop-pick share: the destination's lines end as the
+// template's, "%LINE%" of a tagline from the file included.
+TEST_F(MainFormTextTest, WritingCasesEndTheDestinationsLinesAsTheTemplate) {
+  for (const auto& c : WritingCases()) {
+    SCOPED_TRACE(c.name);
+    WriteFile("source.txt", c.source);
+    WriteFile("tags.txt", c.tagline + "\n");
+    form->PickTagline();
+    EXPECT_EQ(ReadFile("dest.txt"), c.destination);
+  }
+}
+
 // The encoding cases the engine and quillop-pick share: a timed or button pick and a pick
 // from the list write the same bytes, while the window shows the tagline decoded.
 TEST_F(MainFormTextTest, EncodingCasesWriteOneEncoding) {
