@@ -17,7 +17,7 @@
 #include "offscreen_bench.h"
 #include "platform/qt/qt_platform.h"
 #include "settings/program_settings.h"
-#include "shell/edit_form.h"
+#include "shell/tagline_editor.h"
 
 namespace quillop {
 namespace {
@@ -85,7 +85,7 @@ void BM_OpenInEditor(benchmark::State& state) {
 
   for (auto _ : state) {
     state.PauseTiming();
-    auto form = std::make_unique<TEditForm>(settings, platform, &mainWindow, [] {});
+    auto form = std::make_unique<TaglineEditor>(settings, platform, &mainWindow, [] {});
     QCoreApplication::processEvents();
     const std::int64_t before = StatusKilobytes("VmRSS");
     ResetPeak();

@@ -20,8 +20,8 @@
 #include "engine/tagline_file.h"
 #include "offscreen_bench.h"
 #include "platform/qt/qt_platform.h"
-#include "shell/main_form.h"
-#include "shell/tray_form.h"
+#include "shell/main_window.h"
+#include "shell/tray_window.h"
 
 namespace quillop {
 namespace {
@@ -51,10 +51,10 @@ void BM_RefreshInMainWindow(benchmark::State& state) {
   platform::Platform& platform = qtPlatform->Get();
   ProgramSettings settings;
   settings.Tagfile = workspace->TagFile();
-  TTrayForm tray(platform, QIcon());
-  TMainForm form(settings, platform, tray);
+  TrayWindow tray(platform, QIcon());
+  MainWindow form(settings, platform, tray);
   form.SwitchTimer().SetEnabled(false);
-  form.ShowPage(TMainForm::Page::kTaglines);
+  form.ShowPage(MainWindow::Page::kTaglines);
   form.ShowMainWindow();
   QCoreApplication::processEvents();
   auto* refresh = form.findChild<QPushButton*>(QStringLiteral("Button10"));

@@ -1,7 +1,7 @@
 #pragma once
 // The about panel's mail link as the main window's form sets it up.
 
-#include "components/Mailit.h"
+#include "components/mail_link.h"
 
 namespace quillop {
 
@@ -11,6 +11,6 @@ const char* ContactAddress();
 // Name "Mailit" at 242, 32 (113 x 14 until it fits its text), the contact address, navy
 // turning blue under the mouse, the hint, "Arial" 11 px in navy, hint shown, no hand
 // cursor. The subject is the main window's to set at start-up.
-void ConfigureAboutMailLink(TMailit& link);
+void ConfigureAboutMailLink(MailLink& link);
 
 }  // namespace quillop

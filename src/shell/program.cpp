@@ -18,10 +18,10 @@
 #include "platform/x11/window_class.h"
 #include "platform/x11/x11_windows.h"
 #include "settings/program_settings.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "shell/program_arguments.h"
 #include "shell/program_windows.h"
-#include "shell/tray_form.h"
+#include "shell/tray_window.h"
 #include "version/version_text.h"
 
 using namespace quillop;

@@ -3,28 +3,28 @@
 #include <exception>
 #include <iostream>
 
-#include "shell/edit_form.h"
-#include "shell/main_form.h"
-#include "shell/tray_form.h"
+#include "shell/main_window.h"
+#include "shell/tagline_editor.h"
+#include "shell/tray_window.h"
 
 namespace quillop {
 
 ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& platform,
                                const QIcon& trayIcon, const QIcon& windowIcon, StartUp startUp)
     : settings_(settings), platform_(platform) {
-  tray_ = std::make_unique<TTrayForm>(platform, trayIcon);
+  tray_ = std::make_unique<TrayWindow>(platform, trayIcon);
   tray_->setWindowIcon(windowIcon);
   platform::Dispatch(platform.app, [this] { tray_->FormCreate(); });
 
-  main_ = std::make_unique<TMainForm>(settings, platform, *tray_);
+  main_ = std::make_unique<MainWindow>(settings, platform, *tray_);
   main_->setWindowIcon(windowIcon);
-  tray_->SetMainForm(main_.get());
+  tray_->SetMainWindow(main_.get());
   if (startUp == StartUp::kRun) platform::Dispatch(platform.app, [this] { main_->FormCreate(); });
 
-  editor_ = std::make_unique<TEditForm>(settings, platform, main_.get(),
-                                        [this] { main_->ReadTaglines(); });
+  editor_ = std::make_unique<TaglineEditor>(settings, platform, main_.get(),
+                                            [this] { main_->ReadTaglines(); });
   editor_->setWindowIcon(windowIcon);
-  main_->SetEditForm(editor_.get());
+  main_->SetEditor(editor_.get());
 }
 
 ProgramWindows::~ProgramWindows() { End(); }
@@ -33,7 +33,7 @@ void ProgramWindows::End() {
   if (!tray_) return;
   editor_.reset();
   const QPoint position = main_->pos();
-  tray_->SetMainForm(nullptr);
+  tray_->SetMainWindow(nullptr);
   main_.reset();
   platform::Dispatch(platform_.app, [&] { SaveSettings(settings_, position.x(), position.y()); });
   tray_.reset();

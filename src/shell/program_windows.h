@@ -14,9 +14,9 @@
 
 namespace quillop {
 
-class TEditForm;
-class TMainForm;
-class TTrayForm;
+class TaglineEditor;
+class MainWindow;
+class TrayWindow;
 
 class ProgramWindows {
  public:
@@ -32,9 +32,9 @@ class ProgramWindows {
   // End(), when it has not run yet.
   ~ProgramWindows();
 
-  TTrayForm& Tray() { return *tray_; }
-  TMainForm& Main() { return *main_; }
-  TEditForm& Editor() { return *editor_; }
+  TrayWindow& Tray() { return *tray_; }
+  MainWindow& Main() { return *main_; }
+  TaglineEditor& Editor() { return *editor_; }
 
   // The editor goes, then the main window; the settings are saved with the main window's last
   // position (a failed save is shown by the default error handler, and the end goes on); the
@@ -49,9 +49,9 @@ class ProgramWindows {
  private:
   ProgramSettings& settings_;
   platform::Platform& platform_;
-  std::unique_ptr<TTrayForm> tray_;
-  std::unique_ptr<TMainForm> main_;
-  std::unique_ptr<TEditForm> editor_;
+  std::unique_ptr<TrayWindow> tray_;
+  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<TaglineEditor> editor_;
 };
 
 }  // namespace quillop

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <set>
 
-#include "main_form_fixture.h"
+#include "main_window_fixture.h"
 
 namespace quillop::testing {
 namespace {

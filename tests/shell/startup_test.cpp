@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "main_form_fixture.h"
+#include "main_window_fixture.h"
 
 namespace quillop::testing {
 namespace {
@@ -76,7 +76,7 @@ TEST_F(StartupTest, StartUpPicksShowsAndStartsTimersByTheSettings) {
     if (!c.startMinimized) {
       EXPECT_LT(IndexOf("shown"), IndexOf(kFirstTip)) << "shown before the later steps";
     }
-    EXPECT_EQ(TrayIcon().ToolTip(), picks ? "Hello" : kNoTagfileYet);
+    EXPECT_EQ(TheTrayIcon().ToolTip(), picks ? "Hello" : kNoTagfileYet);
 
     const int item = c.time == 0 ? 0 : c.time == 5 ? 5 : -1;
     EXPECT_EQ(Find<QComboBox>("SwitchTimeBox")->currentIndex(), item);
@@ -110,7 +110,7 @@ TEST_F(StartupTest, LoadedSettingsAreShownInTheWindow) {
 
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Quillop 1.60\u00df1"));
   EXPECT_EQ(Find<QLabel>("Label9")->text(), QString::fromUtf8("Quillop 1.60\u00df1"));
-  EXPECT_EQ(Find<TMailit>("Mailit")->MailSubject(), kVersionText);
+  EXPECT_EQ(Find<MailLink>("Mailit")->MailSubject(), kVersionText);
   EXPECT_EQ(Find<QLineEdit>("TagfileFilenameBox")->text().toStdString(), Path("tags.txt"));
   EXPECT_EQ(Find<QLineEdit>("SourceFilenameBox")->text().toStdString(), Path("source.txt"));
   EXPECT_EQ(Find<QLineEdit>("DestinationFilenameBox")->text().toStdString(), Path("dest.txt"));
@@ -136,7 +136,7 @@ TEST_F(StartupTest, WithoutSettingsFileTheDefaultsApply) {
   EXPECT_TRUE(Find<QCheckBox>("OneInstanceBox")->isChecked());
   EXPECT_FALSE(Find<QCheckBox>("CloseAfterPickBox")->isChecked());
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(TrayIcon().ToolTip(), kNoTagfileYet);
+  EXPECT_EQ(TheTrayIcon().ToolTip(), kNoTagfileYet);
   EXPECT_EQ(QFontInfo(Find<QPlainTextEdit>("SourceMemo")->font()).pixelSize(), 11);
   EXPECT_EQ(settings.IniFileName, Path("quillop.ini"));
 }
@@ -148,7 +148,7 @@ TEST_F(StartupTest, StartUpPickSkipsTheNameTest) {
   WriteIni(
       {"Time=0", "OneInstance=0", "Tagfile=" + Path("tags.txt"), "Source=" + Path("source.txt")});
   StartUp();
-  EXPECT_EQ(TrayIcon().ToolTip(), kDestinationNotCreated);
+  EXPECT_EQ(TheTrayIcon().ToolTip(), kDestinationNotCreated);
   EXPECT_EQ(CountEvents(std::string("tray update ") + kFilesNotDefined), 0);
 }
 
@@ -156,7 +156,7 @@ TEST_F(StartupTest, MissingTaglineFileReplacesTheFirstTooltip) {
   WriteIniWithFiles({"OneInstance=0"});
   StartUp();
   EXPECT_LT(IndexOf(kFirstTip), IndexOf(std::string("tray update ") + kTaglinesNotOpened));
-  EXPECT_EQ(TrayIcon().ToolTip(), kTaglinesNotOpened);
+  EXPECT_EQ(TheTrayIcon().ToolTip(), kTaglinesNotOpened);
 }
 
 TEST_F(StartupTest, AnErrorStopsTheRemainingStepsAndIsShown) {
@@ -280,7 +280,7 @@ TEST_F(StartupTest, SwitchTimerTicksPickAndSettleOnTheChosenMinutes) {
         EXPECT_EQ(Picks(), tick);
       } else {
         EXPECT_EQ(Find<QLabel>("LastTagline")->text().toStdString(), kFilesNotDefined);
-        EXPECT_EQ(TrayIcon().ToolTip(), kFilesNotDefined);
+        EXPECT_EQ(TheTrayIcon().ToolTip(), kFilesNotDefined);
         EXPECT_EQ(Picks(), 0);
       }
     }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "main_form_fixture.h"
+#include "main_window_fixture.h"
 
 namespace quillop::testing {
 namespace {

@@ -1,0 +1,345 @@
+// The main window's handlers, start-up steps and timers.
+
+#include "shell/main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <array>
+#include <optional>
+
+#include "engine/text_file.h"
+#include "platform/qt/text_codec.h"
+#include "shell/main_window_list_model.h"
+#include "shell/main_window_memo.h"
+#include "shell/main_window_style.h"
+#include "shell/off_taskbar.h"
+#include "shell/tagline_editor.h"
+#include "shell/tray_window.h"
+
+namespace quillop {
+namespace {
+
+// Minutes of the time list's items, in item order.
+constexpr std::array<std::uint8_t, 10> kSwitchMinutes = {0, 1, 2, 3, 4, 5, 10, 15, 30, 60};
+
+int ItemForMinutes(std::uint8_t minutes) {
+  for (std::size_t i = 0; i < kSwitchMinutes.size(); ++i) {
+    if (kSwitchMinutes[i] == minutes) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool AllNamesSet(const ProgramSettings& s) {
+  return !s.Source.empty() && !s.Destination.empty() && !s.Tagfile.empty();
+}
+
+void SetMemoFont(QPlainTextEdit* memo, const QFont& font, const QColor& color) {
+  memo->setFont(font);
+  QPalette p = memo->palette();
+  p.setColor(QPalette::Text, color.isValid() ? color : QPalette().color(QPalette::Text));
+  memo->setPalette(p);
+}
+
+// A file name box shows the start of the path, as a read-only name box should.
+void ShowFileName(QLineEdit& box, const std::string& name) {
+  box.setText(platform::DecodeBytes(name));
+  box.setCursorPosition(0);
+}
+
+// What the Select buttons ask of their dialogs: the tagline file must exist, the source file
+// may be a new one, the destination is written.
+constexpr platform::FileDialogOptions kTagfileOptions{
+    .HideReadOnly = true, .PathMustExist = true, .FileMustExist = true, .NoNetworkButton = true};
+constexpr platform::FileDialogOptions kSourceOptions{
+    .HideReadOnly = true, .PathMustExist = true, .CreatePrompt = true, .NoNetworkButton = true};
+constexpr platform::FileDialogOptions kDestinationOptions{
+    .ReadOnly = true, .HideReadOnly = true, .PathMustExist = true, .NoNetworkButton = true};
+// The tagline file and the template are text files; the destination is whatever file the mail
+// program reads, most often ~/.signature, so its dialog opens on all files.
+constexpr const char* kTextFirst = "Text file (*.txt)|*.txt|All files (*)|*";
+constexpr const char* kAllFirst = "All files (*)|*|Text file (*.txt)|*.txt";
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform, TrayWindow& tray)
+    : settings_(settings),
+      platform_(platform),
+      tray_(tray),
+      instanceGuard_(platform),
+      readBounds_(StepBounds()),
+      engine_(platform.clock, readBounds_) {
+  setObjectName(QStringLiteral("MainForm"));
+  instanceGuard_.AllowedInst = 1;
+  BuildLayout();
+  ConnectHandlers();
+  new OffTaskbar(*this);
+
+  // The switch timer starts counting at its defaults (enabled, 1000 ms) while the window is
+  // created.
+  switchTimer_ = platform_.timers.CreateTimer();
+  switchTimer_->SetOnTimer([this] { Run(&MainWindow::onSwitchTimerTick); });
+  countdownTimer_ = platform_.timers.CreateTimer();
+  countdownTimer_->SetEnabled(false);
+  countdownTimer_->SetInterval(1000);
+  countdownTimer_->SetOnTimer([this] { Run(&MainWindow::onCountdownTick); });
+}
+
+MainWindow::~MainWindow() {
+  // The timers go before the widgets their handlers touch.
+  switchTimer_.reset();
+  countdownTimer_.reset();
+}
+
+void MainWindow::ConnectHandlers() {
+  const auto onClick = [this](QAbstractButton* button, void (MainWindow::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { Run(handler); });
+  };
+  onClick(pickButton_, &MainWindow::onPickClicked);
+  onClick(exitButton_, &MainWindow::onExitClicked);
+  onClick(selectTagfileButton_, &MainWindow::onSelectTagfileClicked);
+  onClick(selectSourceButton_, &MainWindow::onSelectSourceClicked);
+  onClick(selectDestinationButton_, &MainWindow::onSelectDestinationClicked);
+  onClick(fontButton_, &MainWindow::onFontClicked);
+  onClick(saveSourceButton_, &MainWindow::onSaveSourceClicked);
+  onClick(reloadSourceButton_, &MainWindow::onReloadSourceClicked);
+  onClick(useTaglineButton_, &MainWindow::onUseTaglineRequested);
+  onClick(refreshButton_, &MainWindow::onRefreshClicked);
+  onClick(editButton_, &MainWindow::onEditClicked);
+  onClick(keepOpenButton_, &MainWindow::onKeepOpenClicked);
+  // A check box's handler runs whenever its state changes, also when start-up sets it.
+  connect(startMinimizedBox_, &QCheckBox::toggled, this,
+          [this] { Run(&MainWindow::onStartMinimizedToggled); });
+  connect(closeAfterPickBox_, &QCheckBox::toggled, this,
+          [this] { Run(&MainWindow::onCloseAfterPickToggled); });
+  connect(oneInstanceBox_, &QCheckBox::toggled, this,
+          [this] { Run(&MainWindow::onOneInstanceToggled); });
+  // Only a choice of the user changes the time; start-up selects directly.
+  connect(switchTimeBox_, &QComboBox::activated, this,
+          [this] { Run(&MainWindow::onSwitchTimeChosen); });
+  connect(taglineList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { Run(&MainWindow::onTaglineSelected); });
+  // Any left double click in the list, on an entry or not, asks for the manual pick.
+  taglineList_->viewport()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == taglineList_->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    Run(&MainWindow::onUseTaglineRequested);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::Run(void (MainWindow::*handler)()) {
+  if (handler != &MainWindow::onExitClicked && DeferWhileReading(handler)) return;
+  platform::Dispatch(platform_.app, [this, handler] { (this->*handler)(); });
+}
+
+// --- start-up, timers -------------------------------------------------------------------
+
+void MainWindow::FormCreate() {
+  const QString version = platform::DecodeBytes(kVersionText);
+  setWindowTitle(version);
+  versionLabel_->setText(version);
+  mailLink_->SetMailSubject(kVersionText);
+
+  ShowFileName(*destinationBox_, settings_.Destination);
+  ShowFileName(*sourceBox_, settings_.Source);
+  platform::Font memoFont;
+  memoFont.Name = settings_.FontName;
+  memoFont.Height = 0;
+  memoFont.Size = settings_.FontSize;
+  SetMemoFont(sourceMemo_, ToQFont(memoFont), {});
+  SetMemoFont(resultMemo_, ToQFont(memoFont), {});
+  ShowFileName(*tagfileBox_, settings_.Tagfile);
+  switchTimeBox_->setCurrentIndex(ItemForMinutes(settings_.Time));
+  closeAfterPickBox_->setChecked(settings_.CloseAfterPick);
+  oneInstanceBox_->setChecked(settings_.OneInstance);
+  startMinimizedBox_->setChecked(settings_.StartMinimized);
+  // Without any tray the icon would be out of reach: the window shows, and the icon docks
+  // when a tray appears.
+  if (!settings_.StartMinimized ||
+      platform_.notificationArea.CurrentHost() == platform::NotificationArea::Host::None) {
+    ShowMainWindow();
+  }
+
+  // When another copy runs, the guard says so and requests the end; start-up goes on all
+  // the same and the program ends as soon as its message loop starts.
+  if (settings_.OneInstance) instanceGuard_.CheckOtherCopies();
+
+  tray_.ShowStatus(kNoTagfileYet);
+  ReadSourcefile();
+  ReadTaglines();
+  if (switchTimeBox_->currentIndex() == 0) {
+    PickTagline();
+    switchTimer_->SetEnabled(false);
+  }
+  if (settings_.CloseAfterPick) {
+    countdownPanel_->show();
+    closeCountdown_ = 5;
+    countdownTimer_->SetEnabled(true);
+    PickTagline();
+  }
+}
+
+void MainWindow::onSwitchTimeChosen() {
+  const int item = switchTimeBox_->currentIndex();
+  if (item < 0) return;
+  settings_.Time = kSwitchMinutes[static_cast<std::size_t>(item)];
+  switchTimer_->SetInterval(settings_.Time * 60000u);
+  switchTimer_->SetEnabled(item != 0);
+}
+
+void MainWindow::onSwitchTimerTick() {
+  // The first tick after start-up moves the timer from 1000 ms to the chosen minutes.
+  if (settings_.Time != 0 && ItemForMinutes(settings_.Time) >= 0) {
+    switchTimer_->SetInterval(settings_.Time * 60000u);
+  }
+  onPickClicked();
+}
+
+void MainWindow::onCountdownTick() {
+  if (closeCountdown_ == 0) {
+    platform_.app.Terminate();
+    return;
+  }
+  --closeCountdown_;
+  keepOpenButton_->setText(QStringLiteral("Keep open (%1)").arg(closeCountdown_));
+}
+
+void MainWindow::onKeepOpenClicked() {
+  countdownPanel_->hide();
+  countdownTimer_->SetEnabled(false);
+}
+
+// --- handlers -----------------------------------------------------------------------------
+
+void MainWindow::onPickClicked() {
+  if (AllNamesSet(settings_)) {
+    PickTagline();
+  } else {
+    ReportStatus(kFilesNotDefined);
+  }
+}
+
+void MainWindow::onExitClicked() { platform_.app.Terminate(); }
+
+bool MainWindow::ChooseFile(std::string& name, QLineEdit& box,
+                            const platform::FileDialogOptions& options, const char* filter,
+                            Dialog dialog) {
+  platform::FileDialogRequest request;
+  request.Options = options;
+  request.Filter = filter;
+  if (!name.empty()) {
+    request.InitialDir = FolderPart(name);
+    request.FileName = NamePart(name);
+  }
+  const std::optional<std::string> chosen = dialog == Dialog::kOpen
+                                                ? platform_.dialogs.OpenFile(request)
+                                                : platform_.dialogs.SaveFile(request);
+  if (!chosen) return false;
+  name = *chosen;
+  ShowFileName(box, *chosen);
+  return true;
+}
+
+void MainWindow::onSelectTagfileClicked() {
+  if (ChooseFile(settings_.Tagfile, *tagfileBox_, kTagfileOptions, kTextFirst, Dialog::kOpen))
+    ReadTaglines();
+  if (!settings_.Tagfile.empty()) CheckNumberOfTags();
+}
+
+void MainWindow::onSelectSourceClicked() {
+  if (ChooseFile(settings_.Source, *sourceBox_, kSourceOptions, kTextFirst, Dialog::kOpen))
+    ReadSourcefile();
+}
+
+void MainWindow::onSelectDestinationClicked() {
+  ChooseFile(settings_.Destination, *destinationBox_, kDestinationOptions, kAllFirst,
+             Dialog::kSave);
+}
+
+void MainWindow::onFontClicked() {
+  const std::optional<platform::Font> chosen = platform_.dialogs.ChooseFont(fontDialogFont_);
+  if (!chosen) return;
+  fontDialogFont_ = *chosen;
+  ApplyMemoFont(*chosen);
+  settings_.FontName = chosen->Name;
+  settings_.FontSize = chosen->Size;
+}
+
+void MainWindow::ApplyMemoFont(const platform::Font& font) {
+  const QFont qfont = ToQFont(font);
+  const QColor color = ToQColor(font.Color);
+  SetMemoFont(resultMemo_, qfont, color);
+  SetMemoFont(sourceMemo_, qfont, color);
+}
+
+void MainWindow::onStartMinimizedToggled() {
+  settings_.StartMinimized = startMinimizedBox_->isChecked();
+}
+
+void MainWindow::onCloseAfterPickToggled() {
+  settings_.CloseAfterPick = closeAfterPickBox_->isChecked();
+}
+
+void MainWindow::onOneInstanceToggled() { settings_.OneInstance = oneInstanceBox_->isChecked(); }
+
+void MainWindow::onSaveSourceClicked() {
+  if (settings_.Source.empty()) {
+    Beep();
+    InformationBox(kSelectSourceFirst);
+    ShowPage(Page::kSettings);
+    return;
+  }
+  if (!platform_.boxes.ConfirmationBox(kConfirmSaveSource)) return;
+  if (!SaveLines(settings_.Source, MemoLines(*sourceMemo_), sourceLineEnds_)) {
+    Beep();
+    InformationBox(kErrorCreating + settings_.Source);
+    return;
+  }
+  Beep();
+  InformationBox(kSourceSaved);
+}
+
+void MainWindow::onReloadSourceClicked() { ReadSourcefile(); }
+
+void MainWindow::onEditClicked() {
+  if (editor_) editor_->Open();
+}
+
+void MainWindow::onRefreshClicked() { ReadTaglines(); }
+
+void MainWindow::onTaglineSelected() {
+  // With nothing selected the hint is emptied rather than read from a missing entry.
+  const int selected = TaglineListSelection();
+  SetTaglineListHint(selected >= 0 ? taglineModel_->Entry(selected) : std::string());
+}
+
+void MainWindow::onUseTaglineRequested() {
+  if (taglineModel_->Count() == 0) {
+    Beep();
+    InformationBox(kNoTaglinesAvailable);
+    return;
+  }
+  const int selected = TaglineListSelection();
+  if (selected < 0) {
+    Beep();
+    InformationBox(kNoTaglineSelected);
+    return;
+  }
+  WriteManualPick(taglineModel_->Entry(selected));
+}
+
+}  // namespace quillop

@@ -1,0 +1,235 @@
+#pragma once
+// The main window: five tabs for picking, the files and options, the source template, the
+// tagline list and the last result. It shows what the engine reports and carries the start-up
+// and timer handlers. Its controls are its own; each carries its design name as objectName.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/instance_guard.h"
+#include "components/mail_link.h"
+#include "engine/tagline_engine.h"
+#include "engine/tagline_files.h"
+#include "files/input_file.h"
+#include "platform/dialogs.h"
+#include "platform/platform.h"
+#include "settings/program_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace quillop {
+
+class TaglineEditor;
+class TrayWindow;
+class TaglineListModel;
+
+// "Quillop 1.60ß1" with ß as the ANSI byte 0xDF.
+inline constexpr const char* kVersionText =
+    "Quillop 1.60\xDF"
+    "1";
+inline constexpr const char* kNoTagfileYet = "** No tagfile selected yet **";
+inline constexpr const char* kSelectSourceFirst = "Select \"Source file\" first !";
+inline constexpr const char* kConfirmSaveSource = "Do you want to save the source file ?";
+inline constexpr const char* kErrorCreating = "Error creating ";
+inline constexpr const char* kSourceSaved = "Source file saved !";
+inline constexpr const char* kNoTaglinesAvailable = "No taglines available !";
+inline constexpr const char* kNoTaglineSelected = "No tagline selected !";
+inline constexpr const char* kTotalTaglines = "Total taglines:";
+
+class MainWindow final : public QWidget {
+ public:
+  // The tabs, in their order.
+  enum class Page { kPick, kSettings, kSource, kTaglines, kResult };
+
+  // settings: already loaded. tray must outlive this window; it shows the status.
+  MainWindow(ProgramSettings& settings, platform::Platform& platform, TrayWindow& tray);
+  ~MainWindow() override;
+
+  // The start-up steps; the creator runs it once, after any window preparation that must
+  // come before the first show.
+  void FormCreate();
+
+  // The engine's routines, shown in this window. A long read lets the event loop run as it
+  // goes; a routine asked for while one is under way runs after it (see Run).
+  void ReadTaglines();
+  void CheckNumberOfTags();
+  // The manual pick from the tray: the window shown and the list refilled.
+  void ReloadTaglineList();
+  void PickTagline();
+  // The status in the pick tab's panel, the result tab and the tray tip; fileError
+  // ("<file>: <reason>") on a line of its own below it in the result tab alone.
+  void ReportStatus(const std::string& text, const std::string& fileError = {});
+
+  // Make the window visible and bring it to the front, restored when minimised. What holds it
+  // comes in front of it: the editor while it is open, then a box that is open.
+  void ShowMainWindow();
+  void ShowPage(Page page);
+
+  // The editor window, once it exists (it is created after this one).
+  void SetEditor(TaglineEditor* editor) { editor_ = editor; }
+
+  // The switch timer picks every chosen number of minutes; the countdown timer ends the
+  // program after a pick when "Pick, then close" is set.
+  platform::Timer& SwitchTimer() { return *switchTimer_; }
+  platform::Timer& CountdownTimer() { return *countdownTimer_; }
+  // Remaining countdown steps; 5 when the countdown starts.
+  std::uint8_t CloseCountdown() const { return closeCountdown_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class Dialog { kOpen, kSave };
+
+  // Handlers; each runs through the event dispatch when its control fires.
+  void onPickClicked();
+  void onExitClicked();
+  void onSelectTagfileClicked();
+  void onSelectSourceClicked();
+  void onSelectDestinationClicked();
+  void onFontClicked();
+  void onStartMinimizedToggled();
+  void onCloseAfterPickToggled();
+  void onOneInstanceToggled();
+  void onSaveSourceClicked();
+  void onReloadSourceClicked();
+  void onEditClicked();
+  void onRefreshClicked();
+  void onTaglineSelected();
+  void onUseTaglineRequested();
+  void onSwitchTimeChosen();
+  void onSwitchTimerTick();
+  void onCountdownTick();
+  void onKeepOpenClicked();
+
+  // main_window_layout.cpp
+  void BuildLayout();
+  void BuildPickPage();
+  void BuildSettingsPage();
+  void BuildSourcePage();
+  void BuildTaglinesPage();
+  void BuildResultPage();
+  // The note on a tagline file whose lines end in LF alone, under the list, which gives up
+  // its last line while the note shows.
+
+  void ConnectHandlers();
+  // Dispatches a handler; while a read is under way it waits until the read is over, except
+  // the exit, which ends the read.
+  void Run(void (MainWindow::*handler)());
+
+  // Long reads (main_window_outputs.cpp). The engine calls OnReadStep every few megabytes and
+  // while a FIFO keeps it waiting; it lets the event loop run, so the window repaints and the
+  // tray answers, and ends the read once the program is to end. What would start another read,
+  // open a box or change what the read shows (a handler, a timer tick, a routine the tray or
+  // the editor asks for) waits in deferred_ meanwhile, once however often it was asked, and
+  // runs from the event loop after the read.
+  class ReadAbandoned {};
+  ReadBounds StepBounds();
+  void OnReadStep();
+  // True when operation was put off because a read is under way.
+  bool DeferWhileReading(void (MainWindow::*operation)());
+  // Runs read with reading_ set. False when the program's end ended it: what it left half
+  // done is then left as it is.
+  bool Reading(const std::function<void()>& read);
+  void RunDeferred();
+  void CentreOnScreen();
+  void ApplyMemoFont(const platform::Font& font);
+  // A Select button: the dialog starts at the current name with the given filters ("Desc|mask|
+  // …"); a chosen name is stored and shown in its box. True when a name was chosen.
+  bool ChooseFile(std::string& name, QLineEdit& box, const platform::FileDialogOptions& options,
+                  const char* filter, Dialog dialog);
+
+  // The engine's results turned into this window's controls (main_window_outputs.cpp).
+  class PickView;
+  TaglineFiles Files() const;
+  void ReadSourcefile();
+  void WriteManualPick(const std::string& tagline);
+  // Clears the list and its hint and refills it; the number listed, or nothing when the file
+  // did not open.
+  std::optional<std::size_t> RefillTaglineList();
+  void ShowTaglineCount(std::int64_t count);
+  void SetTagCountText(const std::string& text);
+  void SetStatusText(const std::string& text);
+  void SetResultText(const std::string& text);
+  int TaglineListSelection() const;
+  void SetTaglineListHint(const std::string& hint);
+  void Beep();
+  void InformationBox(const std::string& text);
+
+  // The pick tab.
+  QTabWidget* pages_ = nullptr;
+  QWidget* pickPage_ = nullptr;
+  QWidget* settingsPage_ = nullptr;
+  QWidget* sourcePage_ = nullptr;
+  QWidget* taglinesPage_ = nullptr;
+  QWidget* resultPage_ = nullptr;
+  QPushButton* pickButton_ = nullptr;
+  QPushButton* exitButton_ = nullptr;
+  QLabel* statusLabel_ = nullptr;
+  QLabel* versionLabel_ = nullptr;
+  MailLink* mailLink_ = nullptr;
+  QFrame* countdownPanel_ = nullptr;
+  QToolButton* keepOpenButton_ = nullptr;
+  // The settings tab.
+  QLineEdit* tagfileBox_ = nullptr;
+  QPushButton* selectTagfileButton_ = nullptr;
+  QLineEdit* sourceBox_ = nullptr;
+  QPushButton* selectSourceButton_ = nullptr;
+  QLineEdit* destinationBox_ = nullptr;
+  QPushButton* selectDestinationButton_ = nullptr;
+  QComboBox* switchTimeBox_ = nullptr;
+  QPushButton* fontButton_ = nullptr;
+  QCheckBox* startMinimizedBox_ = nullptr;
+  QCheckBox* closeAfterPickBox_ = nullptr;
+  QCheckBox* oneInstanceBox_ = nullptr;
+  // The source tab.
+  QPlainTextEdit* sourceMemo_ = nullptr;
+  // Those of the template last read, kept when the Source tab saves it; a new one gets LF.
+  LineEnds sourceLineEnds_ = LineEnds::kLf;
+  QPushButton* saveSourceButton_ = nullptr;
+  QPushButton* reloadSourceButton_ = nullptr;
+  // The taglines tab.
+  QListView* taglineList_ = nullptr;
+  TaglineListModel* taglineModel_ = nullptr;
+  QPushButton* useTaglineButton_ = nullptr;
+  QPushButton* refreshButton_ = nullptr;
+  QPushButton* editButton_ = nullptr;
+  QLabel* tagCountLabel_ = nullptr;
+  QLabel* capWarning_ = nullptr;
+  // The result tab.
+  QPlainTextEdit* resultMemo_ = nullptr;
+
+  ProgramSettings& settings_;
+  platform::Platform& platform_;
+  TrayWindow& tray_;
+  // The instance guard, allowing one copy.
+  InstanceGuard instanceGuard_;
+  ReadBounds readBounds_;
+  TaglineEngine engine_;
+  bool reading_ = false;
+  std::vector<void (MainWindow::*)()> deferred_;
+  std::unique_ptr<platform::Timer> switchTimer_;
+  std::unique_ptr<platform::Timer> countdownTimer_;
+  std::uint8_t closeCountdown_ = 0;
+  // The font dialog opens with the font it returned last.
+  platform::Font fontDialogFont_;
+  TaglineEditor* editor_ = nullptr;
+  bool placed_ = false;
+};
+
+}  // namespace quillop

@@ -1,0 +1,271 @@
+// The main window's side of the engine: what a pick, the list and the count report, turned
+// into this window's controls; and the window's own placement and close.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <algorithm>
+#include <cerrno>
+
+#include "engine/tagline_file.h"
+#include "engine/text_file.h"
+#include "files/io_error.h"
+#include "platform/qt/one_line_text.h"
+#include "platform/qt/plain_tool_tip.h"
+#include "platform/qt/show_in_front.h"
+#include "platform/qt/text_codec.h"
+#include "shell/main_window.h"
+#include "shell/main_window_list_model.h"
+#include "shell/main_window_memo.h"
+#include "shell/tagline_editor.h"
+#include "shell/tray_window.h"
+
+namespace quillop {
+namespace {
+
+std::string CountLabel(std::int64_t count) { return kTotalTaglines + std::to_string(count); }
+
+}  // namespace
+
+// Shows each report of a pick as it comes, so what came before an error stays shown.
+class MainWindow::PickView final : public PickReport {
+ public:
+  PickView(MainWindow& form, const TaglineFiles& files) : form_(form), files_(files) {}
+
+  void Counted(std::int64_t count) override { form_.ShowTaglineCount(count); }
+  void TemplateStarted() override {
+    form_.resultMemo_->clear();
+    form_.sourceMemo_->clear();
+  }
+  void TemplateLineEnds(LineEnds ends) override { form_.sourceLineEnds_ = ends; }
+  void TemplateLine(const std::string& line) override { AppendMemoLine(*form_.sourceMemo_, line); }
+  void Written(const std::string& tagline) override {
+    // Read back, as the file now holds it.
+    form_.SetResultText(LoadTextNormalized(files_.destination));
+    form_.tray_.ShowStatus(tagline);
+    form_.SetStatusText(tagline);
+  }
+  void NotOpened(const std::string& path, int errorNumber) override {
+    fileError_ = FileErrorText(path, errorNumber);
+  }
+  void Failed(const std::string& status) override { form_.ReportStatus(status, fileError_); }
+
+ private:
+  MainWindow& form_;
+  const TaglineFiles& files_;
+  std::string fileError_;
+};
+
+TaglineFiles MainWindow::Files() const {
+  return {settings_.Tagfile, settings_.Source, settings_.Destination};
+}
+
+// --- long reads -------------------------------------------------------------------------------
+
+ReadBounds MainWindow::StepBounds() {
+  ReadBounds bounds;
+  bounds.atEachStep = [this] { OnReadStep(); };
+  return bounds;
+}
+
+void MainWindow::OnReadStep() {
+  platform_.app.ProcessMessages();
+  if (platform_.app.Terminated()) throw ReadAbandoned{};
+}
+
+bool MainWindow::DeferWhileReading(void (MainWindow::*operation)()) {
+  if (!reading_) return false;
+  if (std::find(deferred_.begin(), deferred_.end(), operation) == deferred_.end()) {
+    deferred_.push_back(operation);
+  }
+  return true;
+}
+
+bool MainWindow::Reading(const std::function<void()>& read) {
+  // Called only while no read is under way: the public routines defer themselves.
+  reading_ = true;
+  const auto done = [this] {
+    reading_ = false;
+    if (!deferred_.empty()) {
+      // From the event loop, so what the read's caller still does (an error box) comes first.
+      QMetaObject::invokeMethod(
+          this, [this] { RunDeferred(); }, Qt::QueuedConnection);
+    }
+  };
+  try {
+    read();
+  } catch (const ReadAbandoned&) {
+    reading_ = false;
+    return false;
+  } catch (...) {
+    done();
+    throw;
+  }
+  done();
+  return true;
+}
+
+void MainWindow::RunDeferred() {
+  std::vector<void (MainWindow::*)()> due;
+  due.swap(deferred_);
+  for (const auto operation : due) {
+    if (platform_.app.Terminated()) return;
+    // A read started by one of them puts off the rest again, in their order.
+    if (DeferWhileReading(operation)) continue;
+    platform::Dispatch(platform_.app, [this, operation] { (this->*operation)(); });
+  }
+}
+
+// --- the engine's routines ---------------------------------------------------------------------
+
+void MainWindow::PickTagline() {
+  if (DeferWhileReading(&MainWindow::PickTagline)) return;
+  const TaglineFiles files = Files();
+  PickView view(*this, files);
+  Reading([&] { engine_.PickTagline(files, view); });
+}
+
+void MainWindow::WriteManualPick(const std::string& tagline) {
+  const TaglineFiles files = Files();
+  PickView view(*this, files);
+  Reading([&] { engine_.WriteDestination(files, tagline, view); });
+}
+
+void MainWindow::ReportStatus(const std::string& text, const std::string& fileError) {
+  resultMemo_->clear();
+  SetStatusText(text);
+  SetResultText(fileError.empty() ? text : text + "\n" + fileError);
+  tray_.ShowStatus(text);
+}
+
+std::optional<std::size_t> MainWindow::RefillTaglineList() {
+  taglineModel_->Clear();
+  SetTaglineListHint("");
+  TaglineList list;
+  int openError = 0;
+  const bool read = Reading([&] {
+    list = ReadTaglineList(settings_.Tagfile, kTaglineListCap, LineEnds::kFile, readBounds_);
+    if (!list.opened) openError = errno;
+  });
+  if (!read) return std::nullopt;
+  if (!list.opened) {
+    ReportStatus(kTaglinesNotOpened, FileErrorText(settings_.Tagfile, openError));
+    return std::nullopt;
+  }
+  const std::size_t listed = list.entries.size();
+  // The list keeps what was read before a read error.
+  taglineModel_->Append(std::move(list.entries));
+  if (list.error) throw *list.error;
+  return listed;
+}
+
+void MainWindow::ReadTaglines() {
+  if (DeferWhileReading(&MainWindow::ReadTaglines)) return;
+  if (settings_.Tagfile.empty()) return;
+  const std::optional<std::size_t> listed = RefillTaglineList();
+  if (!listed) return;
+  capWarning_->setVisible(*listed == kTaglineListCap);
+  SetTagCountText(CountLabel(static_cast<std::int64_t>(*listed)));
+}
+
+void MainWindow::ReloadTaglineList() {
+  if (DeferWhileReading(&MainWindow::ReloadTaglineList)) return;
+  if (settings_.Tagfile.empty()) return;
+  ShowMainWindow();
+  RefillTaglineList();
+}
+
+void MainWindow::CheckNumberOfTags() {
+  if (DeferWhileReading(&MainWindow::CheckNumberOfTags)) return;
+  std::optional<std::int64_t> count;
+  int openError = 0;
+  const bool read = Reading([&] {
+    count = CountTaglinesIn(settings_.Tagfile, LineEnds::kFile, readBounds_);
+    if (!count) openError = errno;
+  });
+  if (!read) return;
+  if (!count) {
+    ReportStatus(kTaglinesNotOpened, FileErrorText(settings_.Tagfile, openError));
+    return;
+  }
+  ShowTaglineCount(*count);
+}
+
+// A file without taglines leaves the label empty.
+void MainWindow::ShowTaglineCount(std::int64_t count) {
+  SetTagCountText(count == 0 ? std::string() : CountLabel(count));
+}
+
+void MainWindow::ReadSourcefile() {
+  sourceMemo_->clear();
+  sourceLineEnds_ = LineEnds::kLf;
+  Reading([this] {
+    ReadTemplateLines(
+        settings_.Source, [this](const std::string& line) { AppendMemoLine(*sourceMemo_, line); },
+        readBounds_, &sourceLineEnds_);
+  });
+}
+
+// --- the controls ---------------------------------------------------------------------------
+
+void MainWindow::SetStatusText(const std::string& text) {
+  statusLabel_->setText(platform::OneLineText(platform::DecodeBytes(text)));
+}
+
+void MainWindow::SetResultText(const std::string& text) {
+  QString shown = platform::DecodeBytes(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  resultMemo_->setPlainText(shown);
+}
+
+int MainWindow::TaglineListSelection() const {
+  const QModelIndexList selected = taglineList_->selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void MainWindow::SetTaglineListHint(const std::string& hint) {
+  taglineList_->setToolTip(platform::PlainToolTip(platform::DecodeBytes(hint)));
+}
+
+void MainWindow::SetTagCountText(const std::string& text) {
+  tagCountLabel_->setText(platform::DecodeBytes(text));
+  tagCountLabel_->adjustSize();
+}
+
+void MainWindow::ShowMainWindow() {
+  if (!placed_) CentreOnScreen();
+  platform::ShowInFront(*this);
+  // What holds the main window comes in front of it: the open editor, which disables it, and
+  // then an open box, which the program's windows wait for.
+  if (editor_) editor_->ComeForward();
+  if (QWidget* box = QApplication::activeModalWidget()) platform::ShowInFront(*box);
+}
+
+void MainWindow::ShowPage(Page page) { pages_->setCurrentIndex(static_cast<int>(page)); }
+
+void MainWindow::Beep() { platform_.boxes.MessageBeep(0); }
+
+void MainWindow::InformationBox(const std::string& text) { platform_.boxes.InformationBox(text); }
+
+// --- the window -------------------------------------------------------------------------------
+
+void MainWindow::CentreOnScreen() {
+  placed_ = true;
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect area = s->availableGeometry();
+  move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The close box only hides the window; the program lives on in the tray.
+  event->ignore();
+  hide();
+}
+
+}  // namespace quillop

@@ -1,0 +1,287 @@
+// The editor window: its controls, opening, Save, Exit and their failures.
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QTextCursor>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tagline_editor_fixture.h"
+#include "text_fit.h"
+
+namespace quillop {
+namespace {
+
+const std::string kConfirm = std::string("confirm: ") + kConfirmSaveTaglines;
+
+TEST_F(TaglineEditorTest, WindowHasItsCaptionSizeMenuAndControls) {
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.windowTitle(), "Quillop Editor");
+  const Qt::WindowFlags flags = form.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  for (const auto hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                          Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+    EXPECT_FALSE(flags.testFlag(hint)) << hint;
+  }
+  EXPECT_EQ(form.font().family(), "MS Sans Serif");
+  EXPECT_EQ(form.font().pixelSize(), 11);
+
+  form.show();
+  EXPECT_EQ(form.centralWidget()->size(), QSize(654, 425));
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_EQ(form.centralWidget()->y(), form.menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(form.frameGeometry().center(), form.screen()->geometry().center());
+
+  EXPECT_EQ(Find<QMenuBar>("MainMenu1"), form.menuBar());
+  QMenu* file = Find<QMenu>("File1");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(form.menuBar()->actions(), QList<QAction*>{file->menuAction()});
+  EXPECT_EQ(file->title(), "&File");
+  const QList<QAction*> items = file->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->objectName(), "Save1");
+  EXPECT_EQ(items[0]->text(), "&Save");
+  EXPECT_EQ(items[1]->objectName(), "N1");
+  EXPECT_TRUE(items[1]->isSeparator());
+  EXPECT_EQ(items[2]->objectName(), "Exit1");
+  EXPECT_EQ(items[2]->text(), "E&xit");
+  for (QAction* item : items) EXPECT_TRUE(item->shortcut().isEmpty());
+
+  EXPECT_EQ(form.findChild<QFrame*>("Bevel1")->geometry(), QRect(4, 0, 645, 9));
+  QsciScintilla* memo = form.findChild<QsciScintilla*>("MemoField");
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->geometry(), QRect(7, 8, 639, 411));
+  EXPECT_FALSE(memo->isReadOnly());
+  EXPECT_EQ(memo->wrapMode(), QsciScintilla::WrapWord);
+  EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(memo->font().pixelSize(), 11);
+}
+
+// Run again at each desktop scale factor, each in a process of its own (see CMakeLists.txt).
+TEST_F(TaglineEditorTest, NoTextIsClipped) {
+  testing::ExpectDrawnAtTheRequestedScale(form);
+  form.show();
+  testing::ExpectNoTextClipped(form);
+}
+
+TEST_F(TaglineEditorTest, OpenShowsTheFileAndDisablesTheMainWindow) {
+  OpenWith("one\r\ntwo\r\n");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Memo(), "one\ntwo\n");
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_TRUE(fake.log.events.empty());  // no question when opening
+}
+
+// Closed by the window system while minimised, the editor keeps that state in Qt: opened
+// again it comes back restored, shown and active all the same.
+TEST_F(TaglineEditorTest, OpenShowsTheEditorRestoredAndActive) {
+  form.showMinimized();
+  form.hide();
+  OpenWith("one\r\n");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+TEST_F(TaglineEditorTest, ComeForwardRestoresTheOpenEditorAndLeavesAClosedOneClosed) {
+  form.ComeForward();
+  EXPECT_FALSE(form.isVisible()) << "closed";
+
+  OpenWith("one\r\n");
+  form.showMinimized();
+  mainWindow.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+  form.ComeForward();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+TEST_F(TaglineEditorTest, OpenThatCannotLoadShowsTheErrorAndLeavesTheMainWindowEnabled) {
+  struct Case {
+    const char* name;
+    std::string tagfile;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", Path("missing.txt")},
+      {"no tagline file set", ""},
+      {"a folder", Path("")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.app.errors.clear();
+    settings.Tagfile = c.tagfile;
+    form.Open();
+    ASSERT_EQ(fake.app.errors.size(), 1u);
+    EXPECT_EQ(fake.app.errors[0].back(), '.');
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Memo(), "");
+    EXPECT_TRUE(mainWindow.isEnabled());
+  }
+}
+
+TEST_F(TaglineEditorTest, SaveAnsweredNoLeavesTheFileAndTheEditorAlone) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.log.Clear();
+  Choose("Save1");
+  EXPECT_EQ(fake.log.events, std::vector<std::string>{kConfirm});
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\n");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Memo(), "one\ntwo");
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_EQ(reads, 0);
+}
+
+TEST_F(TaglineEditorTest, SaveAnsweredYesKeepsTheEditorOpenWithoutRebuildingTheList) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.boxes.answers = {true};
+  Choose("Save1");
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Memo(), "one\ntwo");
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_EQ(reads, 0);
+}
+
+TEST_F(TaglineEditorTest, ExitAnsweredNoLeavesTheFileButStillClosesAndRebuildsTheList) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.log.Clear();
+  Choose("Exit1");
+  EXPECT_EQ(fake.log.events, (std::vector<std::string>{kConfirm, "read taglines"}));
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\n");
+  EXPECT_TRUE(mainWindow.isEnabled());
+  EXPECT_EQ(Memo(), "");
+  EXPECT_EQ(reads, 1);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(TaglineEditorTest, ExitSavesThenEnablesClearsRebuildsAndHides) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.boxes.answers = {true};
+  std::string fileWhenRead;
+  bool enabledWhenRead = false;
+  QString memoWhenRead = "unset";
+  bool visibleWhenRead = false;
+  onRead = [&] {
+    fileWhenRead = Read(settings.Tagfile);
+    enabledWhenRead = mainWindow.isEnabled();
+    memoWhenRead = Memo();
+    visibleWhenRead = form.isVisible();
+  };
+  Choose("Exit1");
+  EXPECT_EQ(fileWhenRead, "one\r\ntwo");
+  EXPECT_TRUE(enabledWhenRead);
+  EXPECT_EQ(memoWhenRead, "");
+  EXPECT_TRUE(visibleWhenRead);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(fake.app.errors.empty());
+}
+
+TEST_F(TaglineEditorTest, SaveThenExitAnsweredNoKeepsTheSavedText) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.boxes.answers = {true, false};
+  Choose("Save1");
+  Choose("Exit1");
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(TaglineEditorTest, EachOpeningReloadsTheFile) {
+  OpenWith("one\r\n");
+  Append("unsaved");
+  Choose("Exit1");
+  Write(settings.Tagfile, "three\r\n");
+  form.Open();
+  EXPECT_EQ(Memo(), "three\n");
+}
+
+TEST_F(TaglineEditorTest, AFailedSaveKeepsTheTextAndAFailedExitLeavesTheMainWindowDisabled) {
+  struct Case {
+    const char* name;
+    std::string target;
+  };
+  const std::vector<Case> cases = {
+      {"the tagline path is a folder", "folder"},
+      {"its folder is gone", "gone/taglines.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.app.errors.clear();
+    reads = 0;
+    OpenWith("one\r\n");
+    Append("two");
+    // The file goes away behind the editor's back.
+    std::filesystem::remove(settings.Tagfile);
+    std::filesystem::create_directory(Path("folder"));
+    settings.Tagfile = Path(c.target);
+
+    fake.boxes.answers = {true};
+    Choose("Save1");
+    ASSERT_EQ(fake.app.errors.size(), 1u);
+    EXPECT_EQ(fake.app.errors[0].back(), '.');
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Memo(), "one\ntwo");
+
+    fake.boxes.answers = {true};
+    Choose("Exit1");
+    EXPECT_EQ(fake.app.errors.size(), 2u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Memo(), "one\ntwo");
+    EXPECT_FALSE(mainWindow.isEnabled());
+    EXPECT_EQ(reads, 0);
+
+    // Answered No, the editor can still be left.
+    Choose("Exit1");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_EQ(reads, 1);
+    std::filesystem::remove(Path("folder"));
+  }
+}
+
+TEST_F(TaglineEditorTest, ClosingTheWindowGoesThroughExit) {
+  OpenWith("one\r\n");
+  Append("two");
+  fake.boxes.answers = {true};
+  fake.log.Clear();
+  form.close();
+  EXPECT_EQ(fake.log.events, (std::vector<std::string>{kConfirm, "read taglines"}));
+  EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+TEST_F(TaglineEditorTest, ACloseThatCannotSaveKeepsTheEditorOpen) {
+  OpenWith("one\r\n");
+  settings.Tagfile = Path("gone/taglines.txt");
+  fake.boxes.answers = {true};
+  QCloseEvent event;
+  QCoreApplication::sendEvent(&form, &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_EQ(fake.app.errors.size(), 1u);
+}
+
+TEST_F(TaglineEditorTest, ClosingAHiddenEditorAsksNothing) {
+  QCloseEvent event;
+  QCoreApplication::sendEvent(&form, &event);
+  EXPECT_TRUE(fake.log.events.empty());
+  EXPECT_EQ(reads, 0);
+}
+
+}  // namespace
+}  // namespace quillop
