@@ -154,8 +154,9 @@ void LinePass(std::string_view line, const std::function<void(std::string_view)>
   write(line.substr(from));
 }
 
-void AppendLinePass(std::string_view line, std::string& out) {
-  LinePass(line, [&out](std::string_view piece) { out.append(piece); });
+void AppendLinePass(std::string_view line, std::string& out, LineEnds ends) {
+  LinePass(
+      line, [&out](std::string_view piece) { out.append(piece); }, ends);
 }
 
 }  // namespace quillop

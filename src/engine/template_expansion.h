@@ -38,6 +38,6 @@ void LinePass(std::string_view line, const std::function<void(std::string_view)>
               LineEnds ends = LineEnds::kCrLf);
 
 // The line pass into a string.
-void AppendLinePass(std::string_view line, std::string& out);
+void AppendLinePass(std::string_view line, std::string& out, LineEnds ends = LineEnds::kCrLf);
 
 }  // namespace quillop

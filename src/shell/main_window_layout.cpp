@@ -274,7 +274,7 @@ void MainWindow::BuildTaglinesPage() {
   useTaglineButton_ =
       MakeButton(page, "Button7", "Select", {5, 124, 70, 21}, "Click to use the selected tagline");
   refreshButton_ = MakeButton(page, "Button10", "Refresh", {79, 124, 70, 21},
-                              "Click to use the selected tagline");
+                              "Click to read the tagline file again");
   editButton_ = MakeButton(page, "Button9", "Edit", {153, 124, 75, 21});
   tagCountLabel_ = MakeLabel(page, "NumberOfTagsLabel", "Total taglines: 0", 297, 128);
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "engine/template_expansion.h"
 #include "shell/main_window.h"
 #include "shell/main_window_style.h"
 
@@ -64,7 +65,12 @@ void TrayWindow::FormCreate() {
   hide();
 }
 
-void TrayWindow::ShowStatus(const std::string& tip) { trayIcon_.SetToolTip(tip); }
+void TrayWindow::ShowStatus(const std::string& tip) {
+  // A tagline's "%LINE%" is a line break; the one-line tip shows it as the break mark.
+  std::string shown;
+  AppendLinePass(tip, shown, LineEnds::kLf);
+  trayIcon_.SetToolTip(shown);
+}
 
 void TrayWindow::onPickChosen() {
   if (mainWindow_) mainWindow_->PickTagline();

@@ -24,7 +24,8 @@ class TrayWindow final : public QWidget {
   // The main window the commands act on, while it lives; nullptr when it is gone.
   void SetMainWindow(MainWindow* mainWindow) { mainWindow_ = mainWindow; }
 
-  // The icon's tip; the icon keeps at most 62 characters of it.
+  // The icon's tip, with each "%LINE%" a line break; the icon keeps at most 62 characters
+  // of it.
   void ShowStatus(const std::string& tip);
 
  private:

@@ -173,7 +173,7 @@ const ControlRow kControls[] = {
      "TabSheet4",
      {79, 124, 70, 21},
      "Refresh",
-     "Click to use the selected tagline"},
+     "Click to read the tagline file again"},
     {"Button9", "QPushButton", "TabSheet4", {153, 124, 75, 21}, "Edit", nullptr},
     {"NumberOfTagsLabel",
      "QLabel",

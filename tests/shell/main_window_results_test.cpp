@@ -263,6 +263,16 @@ TEST_F(MainWindowResultsTest, PickShowsTheDestinationReadBackAndTheTemplate) {
   EXPECT_EQ(ToolTip(), "T");
 }
 
+// The tray tip shows a tagline's "%LINE%" (any case) as a line break, which the tray's one-line
+// tip marks; the window's status keeps the tagline as the file holds it.
+TEST_F(MainWindowResultsTest, TrayTipShowsALinesBreakNotItsMarker) {
+  NameFiles("Two%LINE%lines, %line%three\r\n", "%TAG%\r\n", "dest.txt");
+  form->PickTagline();
+  EXPECT_EQ(ToolTip(), "Two\nlines, \nthree");
+  EXPECT_EQ(fake.notificationArea.calls.back().tip, "Two\nlines, \nthree");
+  EXPECT_EQ(Status(), "Two%LINE%lines, %line%three");
+}
+
 // On Linux a ":" or "\" is part of a file name: each Select dialog opens in the folder that
 // holds the file, with the file's whole name.
 TEST_F(MainWindowResultsTest, SelectDialogsOpenInTheFolderOfANameWithColonOrBackslash) {
