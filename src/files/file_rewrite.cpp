@@ -4,11 +4,9 @@
 #include <attr/libattr.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +15,7 @@
 #include <random>
 #include <utility>
 
+#include "files/file_links.h"
 #include "files/io_error.h"
 #include "files/unique_fd.h"
 
@@ -86,55 +85,10 @@ bool FolderTakesNewFiles(const std::string& folder) {
   return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// A world-writable sticky folder (/tmp): anyone may put a link or a file there under a name
-// this user will write, so only this user's own, or the folder owner's, are followed.
-bool ForeignInSharedFolder(const struct stat& entry, const std::string& folder) {
-  struct stat where {};
-  if (::stat(folder.c_str(), &where) != 0) return false;
-  const bool shared = (where.st_mode & S_ISVTX) && (where.st_mode & S_IWOTH);
-  return shared && entry.st_uid != ::geteuid() && entry.st_uid != where.st_uid;
-}
-
 IoError Refused(const std::string& path) {
   return IoError(
       "Refusing to write " + path + ": it belongs to another user in a folder shared with everyone",
       EPERM);
-}
-
-bool OnProc(const std::string& folder) {
-  struct statfs where {};
-  return ::statfs(folder.c_str(), &where) == 0 && where.f_type == PROC_SUPER_MAGIC;
-}
-
-struct Resolved {
-  std::string path;
-  // Reached through /proc (/dev/stdout, /dev/fd/N): a descriptor someone holds open, whose
-  // file has no name here to put a new file under.
-  bool throughProc = false;
-};
-
-// The file that path names, symbolic links along its final component followed.
-std::optional<Resolved> Resolve(const std::string& path) {
-  namespace fs = std::filesystem;
-  fs::path current(path);
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat link {};
-    if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-      return Resolved{current.string(), false};
-    }
-    const std::string folder = FolderOf(current.string());
-    if (OnProc(folder)) return Resolved{path, true};
-    if (ForeignInSharedFolder(link, folder)) throw Refused(current.string());
-    std::error_code error;
-    const fs::path target = fs::read_symlink(current, error);
-    if (error) {
-      errno = error.value();
-      return std::nullopt;
-    }
-    current = target.is_absolute() ? target : current.parent_path() / target;
-  }
-  errno = ELOOP;
-  return std::nullopt;
 }
 
 bool IsOurTemporaryName(std::string_view name) {
@@ -273,7 +227,7 @@ bool GiveMetadata(int oldFd, const std::string& oldName, const struct stat& old,
 class FileRewrite::State {
  public:
   std::string name;  // as the caller gave it, for messages
-  Resolved resolved;
+  ResolvedName resolved;
   Method method = Method::kReplace;
   std::optional<FileIdentity> existing;
   UniqueFd target;                         // the file now there (in place, stream)
@@ -299,8 +253,9 @@ std::unique_ptr<FileRewrite::State> Prepare(const std::string& path) {
   }
   auto state = std::make_unique<FileRewrite::State>();
   state->name = path;
-  const std::optional<Resolved> resolved = Resolve(path);
+  const std::optional<ResolvedName> resolved = ResolveFileLinks(path);
   if (!resolved) return nullptr;
+  if (resolved->foreignLink) throw Refused(resolved->path);
   state->resolved = *resolved;
   const std::string& file = resolved->path;
   const std::string folder = FolderOf(file);

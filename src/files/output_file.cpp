@@ -37,12 +37,6 @@ std::optional<OutputFile> OutputFile::Create(const std::string& path) {
   return OutputFile(fd, path, true);
 }
 
-std::optional<OutputFile> OutputFile::OpenKeeping(const std::string& path) {
-  const int fd = OpenForWriting(path, 0);
-  if (fd < 0) return std::nullopt;
-  return OutputFile(fd, path, true);
-}
-
 OutputFile OutputFile::ForDescriptor(int fd, std::string name) {
   return OutputFile(fd, std::move(name), false);
 }

@@ -16,10 +16,6 @@ class OutputFile {
   // be created (also for an empty name).
   static std::optional<OutputFile> Create(const std::string& path);
 
-  // Opens the file for writing, creating it when missing, and keeps what it holds: writes
-  // go over it from the start.
-  static std::optional<OutputFile> OpenKeeping(const std::string& path);
-
   // Writes to a descriptor that someone else owns (standard output); not closed here.
   static OutputFile ForDescriptor(int fd, std::string name);
 

@@ -1,9 +1,7 @@
 #include "files/whole_file.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,26 +35,6 @@ FileBytes ReadWholeFile(const std::string& path) {
   }
   result.status = FileBytes::Status::kRead;
   return result;
-}
-
-std::optional<std::string> ResolveFileLinks(const std::string& path, ProcLinks procLinks) {
-  namespace fs = std::filesystem;
-  fs::path current(path);
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(current, error))) return current.string();
-    if (procLinks == ProcLinks::kRefuse) {
-      const fs::path folder = current.has_parent_path() ? current.parent_path() : fs::path(".");
-      struct statfs where {};
-      if (::statfs(folder.c_str(), &where) != 0 || where.f_type == PROC_SUPER_MAGIC) {
-        return std::nullopt;
-      }
-    }
-    const fs::path target = fs::read_symlink(current, error);
-    if (error) return std::nullopt;
-    current = target.is_absolute() ? target : current.parent_path() / target;
-  }
-  return std::nullopt;
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {

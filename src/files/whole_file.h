@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and writes, and the link resolution that keeps links in place.
+// Whole-file reads and writes.
 
 #include <optional>
 #include <string>
@@ -16,17 +16,6 @@ struct FileBytes {
 // The complete content of the file; kMissing when no file of that name exists, kFailed when it
 // exists but cannot be read.
 FileBytes ReadWholeFile(const std::string& path);
-
-// Links that live in /proc (/dev/stdout, /dev/fd/N lead there) stand for a descriptor that
-// someone holds open: kRefuse treats them as unresolvable, for callers that must not replace
-// such a file.
-enum class ProcLinks { kFollow, kRefuse };
-
-// The path with every symbolic link along the final component followed, so that a replacement
-// keeps the link; nullopt on a loop or an unreadable link. A link to a missing file resolves to
-// that file's name.
-std::optional<std::string> ResolveFileLinks(const std::string& path,
-                                            ProcLinks procLinks = ProcLinks::kFollow);
 
 // Makes the file hold exactly bytes through a FileRewrite (file_rewrite.h): replaced whole
 // where it can be, else rewritten in place with the old text kept safe meanwhile. False with

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "files/file_links.h"
 #include "files/private_folder.h"
 #include "files/whole_file.h"
 #include "settings/settings_keys.h"
@@ -80,17 +81,18 @@ void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32
   // Before the lock, which is taken on this folder.
   if (!MakePrivateFolders(FolderPart(settings.IniFileName))) throw fail();
   const SettingsLock lock(settings.IniFileName);
-  const std::optional<std::string> target = ResolveFileLinks(settings.IniFileName);
-  if (!target) throw fail();
+  const std::optional<ResolvedName> resolved = ResolveFileLinks(settings.IniFileName);
+  if (!resolved) throw fail();
+  const std::string& target = resolved->path;
   // An existing file that cannot be read must not be replaced by one holding our keys alone,
   // and a FIFO or device is no settings file to write into.
-  const SettingsFileText old = ReadSettingsFile(*target);
+  const SettingsFileText old = ReadSettingsFile(target);
   if (old.state != SettingsFileState::kRead && old.state != SettingsFileState::kMissing) {
     throw fail();
   }
   const std::optional<std::string> text =
       WriteSettingsText(old.bytes, SettingsKeys(), settings, {xPos, yPos});
-  if (!text || !ReplaceWholeFile(*target, *text)) throw fail();
+  if (!text || !ReplaceWholeFile(target, *text)) throw fail();
 }
 
 }  // namespace quillop

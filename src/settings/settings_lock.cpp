@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "files/whole_file.h"
+#include "files/file_links.h"
 
 namespace quillop {
 namespace {
@@ -20,9 +20,9 @@ constexpr std::chrono::milliseconds kRetry(5);
 }  // namespace
 
 SettingsLock::SettingsLock(const std::string& settingsFile, std::chrono::milliseconds longestWait) {
-  const std::optional<std::string> target = ResolveFileLinks(settingsFile);
+  const std::optional<ResolvedName> target = ResolveFileLinks(settingsFile);
   if (!target) return;
-  const std::filesystem::path folder = std::filesystem::path(*target).parent_path();
+  const std::filesystem::path folder = std::filesystem::path(target->path).parent_path();
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   // A bounded wait: a save normally takes a fraction of a second, and a folder someone keeps

@@ -150,10 +150,11 @@ TEST_F(EngineTest, FifoDestinationNeverBlocks) {
 
 TEST_F(EngineTest, StreamThatIsTheSourceIsRefused) {
   SetSource("%TAG%\r\n");
-  auto stream = OutputFile::OpenKeeping(files.source);
-  ASSERT_TRUE(stream.has_value());
-  EXPECT_FALSE(engine.WriteDestination(files, "t", report, &*stream));
-  stream->Close();
+  const int fd = ::open(files.source.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  OutputFile stream = OutputFile::ForDescriptor(fd, files.source);
+  EXPECT_FALSE(engine.WriteDestination(files, "t", report, &stream));
+  ::close(fd);
   EXPECT_EQ(report.calls, FailedCalls(kSameSourceAndDestination));
   EXPECT_EQ(ReadBytes(files.source), "%TAG%\r\n");
 }

@@ -48,7 +48,6 @@ TEST(OutputFileTest, EmptyNameAndMissingFolderCannotBeCreated) {
   TempDir dir;
   EXPECT_FALSE(OutputFile::Create("").has_value());
   EXPECT_FALSE(OutputFile::Create(dir.File("missing/out.txt")).has_value());
-  EXPECT_FALSE(OutputFile::OpenKeeping("").has_value());
 }
 
 // A FIFO that no program reads from cannot be opened, rather than hanging the open.
@@ -56,20 +55,7 @@ TEST(OutputFileTest, FifoWithoutReaderDoesNotOpen) {
   TempDir dir;
   const std::string fifo = dir.File("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(OutputFile::OpenKeeping(fifo).has_value());
   EXPECT_FALSE(OutputFile::Create(fifo).has_value());
-}
-
-TEST(OutputFileTest, OpenKeepingWritesOverTheBytesFromTheStart) {
-  TempDir dir;
-  const std::string path = dir.File("kept.txt");
-  testing::WriteBytes(path, "previous");
-  auto file = OutputFile::OpenKeeping(path);
-  ASSERT_TRUE(file.has_value());
-  EXPECT_EQ(ReadBytes(path), "previous");
-  file->Write("new");
-  file->Close();
-  EXPECT_EQ(ReadBytes(path), "newvious");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/test_files.h"
+#include "files/file_links.h"
 #include "files/whole_file.h"
 
 namespace quillop {
@@ -112,25 +113,28 @@ TEST(ResolveFileLinksTest, FollowsLinksToTheFileTheyName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<std::string> resolved = ResolveFileLinks(dir.File(c.name));
+    const std::optional<ResolvedName> resolved = ResolveFileLinks(dir.File(c.name));
     ASSERT_EQ(resolved.has_value(), c.resolved.has_value());
     if (resolved) {
-      EXPECT_EQ(*resolved, c.resolved->string());
+      EXPECT_EQ(resolved->path, c.resolved->string());
+      EXPECT_FALSE(resolved->throughProc);
     }
   }
 }
 
-// /proc/self/fd/N stands for a descriptor someone holds open: a caller that would replace
-// the file can refuse it and write in place instead.
-TEST(ResolveFileLinksTest, ProcLinksAreFollowedOrRefused) {
+// /proc/self/fd/N stands for a descriptor someone holds open: it is not followed, so that a
+// writer writes in place instead of putting a new file under a name that is not the file's.
+TEST(ResolveFileLinksTest, ProcLinksAreNotFollowed) {
   TempDir dir;
   const std::string file = dir.File("file.txt");
   WriteBytes(file, "x");
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   const std::string name = "/proc/self/fd/" + std::to_string(fd);
-  EXPECT_EQ(ResolveFileLinks(name, ProcLinks::kFollow), file);
-  EXPECT_EQ(ResolveFileLinks(name, ProcLinks::kRefuse), std::nullopt);
+  const std::optional<ResolvedName> resolved = ResolveFileLinks(name);
+  ASSERT_TRUE(resolved.has_value());
+  EXPECT_EQ(resolved->path, name);
+  EXPECT_TRUE(resolved->throughProc);
   ::close(fd);
 }
 
