@@ -3,6 +3,7 @@
 // whole-file writing and reading, a clock with a chosen time of day, and a count of the
 // process's open descriptors to show that nothing is left open.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/clock.h"
 
@@ -64,6 +66,16 @@ class FixedClock final : public Clock {
  private:
   std::uint32_t milliseconds_;
 };
+
+// The names in the folder, sorted, so that a test can see what a write left behind.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 inline int OpenDescriptorCount() {
   int count = 0;

@@ -18,19 +18,10 @@
 namespace quillop {
 namespace {
 
+using testing::NamesIn;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
-
-// The names in the folder, so that a test can see no temporary file was left behind.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(ReadWholeFileTest, TellsMissingFromUnreadable) {
   TempDir dir;
