@@ -56,6 +56,10 @@ start_on_sni_tray() {
 scenario_registered() {
   start_on_sni_tray
   [ -z "$(main_window)" ] || e2e_fail "shown although started minimized"
+  # The name a host shows for the item, in its list of hidden items for one.
+  local title
+  title=$(item_call org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Title)
+  [[ "$title" == *"'Quillop'"* ]] || e2e_fail "item title: $title"
 
   item_call org.kde.StatusNotifierItem.Activate 0 0 >/dev/null || e2e_fail "Activate failed"
   e2e_wait_for 10 main_window || e2e_fail "Activate did not show the main window"

@@ -34,7 +34,7 @@ int RunLoop() {
 }
 
 TEST(QtApplication, IsNamedForTheWindowClassAndKeepsRunningWithoutWindows) {
-  EXPECT_EQ(QCoreApplication::applicationName(), "quillop");
+  EXPECT_EQ(QCoreApplication::applicationName(), "Quillop");
   EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
 }
 

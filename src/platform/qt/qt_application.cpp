@@ -45,8 +45,10 @@ bool WaylandPluginInstalled() {
 
 int& PrepareEnvironment(int& argc) {
   if (qgetenv(kPlatformVariable).isEmpty()) qputenv(kPlatformVariable, "xcb");
-  // Read by the xcb platform when it names the first window, so it must be set before then.
-  QCoreApplication::setApplicationName(QStringLiteral("quillop"));
+  // Read by the xcb platform when it names the first window (the class part of WM_CLASS,
+  // capitalised as classes are), so it must be set before then; also the title a
+  // StatusNotifierItem host shows for the icon.
+  QCoreApplication::setApplicationName(QStringLiteral("Quillop"));
   // The Wayland app id: compositors find the desktop entry, and with it the icon, by it.
   QGuiApplication::setDesktopFileName(QStringLiteral("quillop"));
   return argc;

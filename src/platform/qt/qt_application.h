@@ -1,8 +1,8 @@
 #pragma once
-// The program's QApplication: application name "quillop" (the class part of WM_CLASS), the
-// platform chosen by ChooseDisplayPlatform, a quit request that is never lost,
-// SIGTERM/SIGINT/SIGHUP as quit requests, and a safety net for exceptions thrown in event
-// handlers.
+// The program's QApplication: application name "Quillop" (the class part of WM_CLASS and the
+// tray item's title), the platform chosen by ChooseDisplayPlatform, a quit request that is
+// never lost, SIGTERM/SIGINT/SIGHUP as quit requests, and a safety net for exceptions thrown
+// in event handlers.
 
 #include <QApplication>
 #include <exception>
