@@ -7,6 +7,9 @@
 
 namespace quillop::platform {
 
+// The answer to a question about text that is not saved yet.
+enum class SaveAnswer { kSave, kDiscard, kCancel };
+
 class MessageBoxes {
  public:
   MessageBoxes() = default;
@@ -19,6 +22,9 @@ class MessageBoxes {
   virtual void InformationBox(const std::string& text) = 0;
   // Caption "Confirm", question icon, "&Yes" (default) and "&No" (Escape); true for Yes.
   virtual bool ConfirmationBox(const std::string& question) = 0;
+  // Before unsaved text would be lost. Caption "Confirm", question icon, "&Yes" (default,
+  // save), "&No" (discard) and "&Cancel" (Escape, and a box closed or ended by a quit request).
+  virtual SaveAnswer SaveQuestionBox(const std::string& question) = 0;
   // The plain message box (one OK button, the application title as caption).
   virtual void ShowMessage(const std::string& text) = 0;
   // Error icon, the application title as caption.

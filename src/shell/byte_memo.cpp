@@ -47,6 +47,7 @@ void ByteMemo::Load(std::string_view utf8) {
   SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETSAVEPOINT);
   setWrapMode(WrapWord);
   // Wrapping asks for a layout kept per line of the document: many times the text's size.
   SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));

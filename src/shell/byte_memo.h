@@ -21,7 +21,8 @@ class ByteMemo final : public QsciScintilla {
 
   // Empties the memo and forgets what Undo could bring back.
   void Clear();
-  // Replaces the text; Undo starts afresh and the caret at the start.
+  // Replaces the text; Undo starts afresh, the caret at the start, and the text counts as
+  // unmodified (isModified) until the next edit.
   void Load(std::string_view utf8);
   // The line break that Enter and pasted line breaks give from now on.
   void SetLineEnds(LineEnds ends);

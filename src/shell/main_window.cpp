@@ -13,14 +13,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <array>
 #include <optional>
 
-#include "engine/text_file.h"
 #include "platform/qt/text_codec.h"
 #include "shell/main_window_list_model.h"
-#include "shell/main_window_memo.h"
 #include "shell/main_window_style.h"
 #include "shell/off_taskbar.h"
 #include "shell/tagline_editor.h"
@@ -116,6 +115,8 @@ void MainWindow::ConnectHandlers() {
   onClick(refreshButton_, &MainWindow::onRefreshClicked);
   onClick(editButton_, &MainWindow::onEditClicked);
   onClick(keepOpenButton_, &MainWindow::onKeepOpenClicked);
+  connect(sourceMemo_->document(), &QTextDocument::modificationChanged, sourceNotSavedLabel_,
+          &QWidget::setVisible);
   // A check box's handler runs whenever its state changes, also when start-up sets it.
   connect(startMinimizedBox_, &QCheckBox::toggled, this,
           [this] { Run(&MainWindow::onStartMinimizedToggled); });
@@ -211,7 +212,9 @@ void MainWindow::onSwitchTimerTick() {
 
 void MainWindow::onCountdownTick() {
   if (closeCountdown_ == 0) {
-    platform_.app.Terminate();
+    // Asked once: kept open for the user's unsaved text, the program stays as Keep open leaves
+    // it.
+    if (!ExitProgram()) onKeepOpenClicked();
     return;
   }
   --closeCountdown_;
@@ -233,21 +236,42 @@ void MainWindow::onPickClicked() {
   }
 }
 
-void MainWindow::onExitClicked() { platform_.app.Terminate(); }
+void MainWindow::onExitClicked() { ExitProgram(); }
+
+bool MainWindow::ExitProgram() {
+  bool goOn = false;
+  // A failed save is shown here, so every caller sees it as a cancelled end.
+  platform::Dispatch(platform_.app, [this, &goOn] {
+    if (editor_ && !editor_->MayEnd()) return;
+    if (SourceEdited()) {
+      // The question is about the text of the Source tab: it is in view while it is asked.
+      ShowMainWindow();
+      ShowPage(Page::kSource);
+    }
+    goOn = OfferToSaveSource(settings_.Source);
+  });
+  if (goOn) platform_.app.Terminate();
+  return goOn;
+}
+
+std::optional<std::string> MainWindow::AskFileName(const std::string& current,
+                                                   const platform::FileDialogOptions& options,
+                                                   const char* filter, Dialog dialog) {
+  platform::FileDialogRequest request;
+  request.Options = options;
+  request.Filter = filter;
+  if (!current.empty()) {
+    request.InitialDir = FolderPart(current);
+    request.FileName = NamePart(current);
+  }
+  return dialog == Dialog::kOpen ? platform_.dialogs.OpenFile(request)
+                                 : platform_.dialogs.SaveFile(request);
+}
 
 bool MainWindow::ChooseFile(std::string& name, QLineEdit& box,
                             const platform::FileDialogOptions& options, const char* filter,
                             Dialog dialog) {
-  platform::FileDialogRequest request;
-  request.Options = options;
-  request.Filter = filter;
-  if (!name.empty()) {
-    request.InitialDir = FolderPart(name);
-    request.FileName = NamePart(name);
-  }
-  const std::optional<std::string> chosen = dialog == Dialog::kOpen
-                                                ? platform_.dialogs.OpenFile(request)
-                                                : platform_.dialogs.SaveFile(request);
+  const std::optional<std::string> chosen = AskFileName(name, options, filter, dialog);
   if (!chosen) return false;
   name = *chosen;
   ShowFileName(box, *chosen);
@@ -261,8 +285,14 @@ void MainWindow::onSelectTagfileClicked() {
 }
 
 void MainWindow::onSelectSourceClicked() {
-  if (ChooseFile(settings_.Source, *sourceBox_, kSourceOptions, kTextFirst, Dialog::kOpen))
-    ReadSourcefile();
+  const std::optional<std::string> chosen =
+      AskFileName(settings_.Source, kSourceOptions, kTextFirst, Dialog::kOpen);
+  if (!chosen) return;
+  // Edits typed before any template was named are saved into the one chosen for them.
+  if (!OfferToSaveSource(settings_.Source.empty() ? *chosen : settings_.Source)) return;
+  settings_.Source = *chosen;
+  ShowFileName(*sourceBox_, *chosen);
+  ReadSourcefile();
 }
 
 void MainWindow::onSelectDestinationClicked() {
@@ -295,25 +325,6 @@ void MainWindow::onCloseAfterPickToggled() {
 }
 
 void MainWindow::onOneInstanceToggled() { settings_.OneInstance = oneInstanceBox_->isChecked(); }
-
-void MainWindow::onSaveSourceClicked() {
-  if (settings_.Source.empty()) {
-    Beep();
-    InformationBox(kSelectSourceFirst);
-    ShowPage(Page::kSettings);
-    return;
-  }
-  if (!platform_.boxes.ConfirmationBox(kConfirmSaveSource)) return;
-  if (!SaveLines(settings_.Source, MemoLines(*sourceMemo_), sourceLineEnds_)) {
-    Beep();
-    InformationBox(kErrorCreating + settings_.Source);
-    return;
-  }
-  Beep();
-  InformationBox(kSourceSaved);
-}
-
-void MainWindow::onReloadSourceClicked() { ReadSourcefile(); }
 
 void MainWindow::onEditClicked() {
   if (editor_) editor_->Open();

@@ -44,6 +44,10 @@ inline constexpr const char* kVersionText =
 inline constexpr const char* kNoTagfileYet = "** No tagfile selected yet **";
 inline constexpr const char* kSelectSourceFirst = "Select \"Source file\" first !";
 inline constexpr const char* kConfirmSaveSource = "Do you want to save the source file ?";
+inline constexpr const char* kConfirmSaveSourceEdits =
+    "The template has changes that are not saved. Do you want to save them ?";
+// Beside the memo while it holds edits not saved: a pick writes what the file holds.
+inline constexpr const char* kSourceNotSaved = "Not saved: picks use the file";
 inline constexpr const char* kErrorCreating = "Error creating ";
 inline constexpr const char* kSourceSaved = "Source file saved !";
 inline constexpr const char* kNoTaglinesAvailable = "No taglines available !";
@@ -78,6 +82,12 @@ class MainWindow final : public QWidget {
   // comes in front of it: the editor while it is open, then a box that is open.
   void ShowMainWindow();
   void ShowPage(Page page);
+
+  // The user's end of the program (the Exit button, the tray's Exit, the countdown): text the
+  // editor or the template memo holds unsaved is offered for saving first. False when the user
+  // cancelled or a save failed: the program goes on with the text as it was. The session's end
+  // (a termination signal) never comes here, so no box can hold it up.
+  bool ExitProgram();
 
   // The editor window, once it exists (it is created after this one).
   void SetEditor(TaglineEditor* editor) { editor_ = editor; }
@@ -149,10 +159,27 @@ class MainWindow final : public QWidget {
   void RunDeferred();
   void CentreOnScreen();
   void ApplyMemoFont(const platform::Font& font);
-  // A Select button: the dialog starts at the current name with the given filters ("Desc|mask|
-  // …"); a chosen name is stored and shown in its box. True when a name was chosen.
+  // A Select button's dialog: it starts at the current name with the given filters ("Desc|
+  // mask|…"); the name chosen, if any.
+  std::optional<std::string> AskFileName(const std::string& current,
+                                         const platform::FileDialogOptions& options,
+                                         const char* filter, Dialog dialog);
+  // AskFileName, then a chosen name is stored and shown in its box. True when one was chosen.
   bool ChooseFile(std::string& name, QLineEdit& box, const platform::FileDialogOptions& options,
                   const char* filter, Dialog dialog);
+
+  // The template memo (main_window_source.cpp). It holds unsaved edits when the user changed
+  // it since the program last filled it from the file or saved it.
+  bool SourceEdited() const;
+  // Before the memo's text is replaced or the program ends: while it holds unsaved edits,
+  // asks whether to save them (into fileName) first. True to go on: nothing to save, saved,
+  // or discarded.
+  bool OfferToSaveSource(const std::string& fileName);
+  // Writes the memo into fileName with the template's line ends, unchanged lines byte for
+  // byte. A file that cannot be created is reported; false then.
+  bool WriteSource(const std::string& fileName);
+  // The Source tab's Save with no template named: says so and shows where to name it.
+  void AskForSourceName();
 
   // The engine's results turned into this window's controls (main_window_outputs.cpp).
   class PickView;
@@ -203,6 +230,7 @@ class MainWindow final : public QWidget {
   LineEnds sourceLineEnds_ = LineEnds::kLf;
   QPushButton* saveSourceButton_ = nullptr;
   QPushButton* reloadSourceButton_ = nullptr;
+  QLabel* sourceNotSavedLabel_ = nullptr;
   // The taglines tab.
   QListView* taglineList_ = nullptr;
   TaglineListModel* taglineModel_ = nullptr;

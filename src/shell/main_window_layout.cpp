@@ -256,6 +256,9 @@ void MainWindow::BuildSourcePage() {
   saveSourceButton_ =
       MakeButton(page, "SaveButton", "Save", {5, 124, 75, 21}, "Click to save the source file");
   reloadSourceButton_ = MakeButton(page, "Button8", "Reload", {88, 124, 75, 21});
+  sourceNotSavedLabel_ = MakeLabel(page, "SourceNotSavedLabel", kSourceNotSaved, 171, 128);
+  SetTextColor(sourceNotSavedLabel_, kMaroon);
+  sourceNotSavedLabel_->hide();
   SetTabOrder({sourceMemo_, saveSourceButton_, reloadSourceButton_});
 }
 

@@ -52,6 +52,8 @@ std::vector<QString> EditedLines(const QString& text, const LineOrigin* origin) 
 
 }  // namespace
 
+MemoFill::~MemoFill() { memo_.document()->setModified(false); }
+
 void AppendMemoLine(QPlainTextEdit& memo, const std::string& bytes) {
   QTextDocument* doc = memo.document();
   QTextCursor cursor(doc);

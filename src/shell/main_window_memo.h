@@ -9,6 +9,19 @@ class QPlainTextEdit;
 
 namespace quillop {
 
+// Text the program puts into the memo (a file read, a pick) is no edit of the user's: once the
+// fill is over, however it ended, the memo counts as holding no unsaved edits.
+class MemoFill {
+ public:
+  explicit MemoFill(QPlainTextEdit& memo) : memo_(memo) {}
+  ~MemoFill();
+  MemoFill(const MemoFill&) = delete;
+  MemoFill& operator=(const MemoFill&) = delete;
+
+ private:
+  QPlainTextEdit& memo_;
+};
+
 // Appends one file line as the memo's last line. A line feed or a line or paragraph separator
 // inside a line (ordinary characters by the line rules) is shown as a mark, so the line stays
 // one line (platform/qt/one_line_text.h).

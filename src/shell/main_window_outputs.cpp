@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
@@ -40,10 +41,17 @@ class MainWindow::PickView final : public PickReport {
   void Counted(std::int64_t count) override { form_.ShowTaglineCount(count); }
   void TemplateStarted() override {
     form_.resultMemo_->clear();
+    // The memo shows the template as the pick read it, unless it holds the user's edits.
+    if (form_.SourceEdited()) return;
+    fill_.emplace(*form_.sourceMemo_);
     form_.sourceMemo_->clear();
   }
-  void TemplateLineEnds(LineEnds ends) override { form_.sourceLineEnds_ = ends; }
-  void TemplateLine(const std::string& line) override { AppendMemoLine(*form_.sourceMemo_, line); }
+  void TemplateLineEnds(LineEnds ends) override {
+    if (fill_) form_.sourceLineEnds_ = ends;
+  }
+  void TemplateLine(const std::string& line) override {
+    if (fill_) AppendMemoLine(*form_.sourceMemo_, line);
+  }
   void Written(const std::string& tagline) override {
     // Read back, as the file now holds it.
     form_.SetResultText(LoadTextNormalized(files_.destination));
@@ -59,6 +67,7 @@ class MainWindow::PickView final : public PickReport {
   MainWindow& form_;
   const TaglineFiles& files_;
   std::string fileError_;
+  std::optional<MemoFill> fill_;  // while the pick refills the memo
 };
 
 TaglineFiles MainWindow::Files() const {
@@ -202,6 +211,7 @@ void MainWindow::ShowTaglineCount(std::int64_t count) {
 }
 
 void MainWindow::ReadSourcefile() {
+  const MemoFill fill(*sourceMemo_);
   sourceMemo_->clear();
   sourceLineEnds_ = LineEnds::kLf;
   Reading([this] {

@@ -1,9 +1,10 @@
 #include "shell/tagline_editor.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFrame>
-#include <QLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -38,6 +39,27 @@ class TopLineBevel final : public QFrame {
   }
 };
 
+// The client area: the bevel along its top and the memo below it follow its size.
+class ClientArea final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void SetChildren(QWidget* bevel, QWidget* memo) {
+    bevel_ = bevel;
+    memo_ = memo;
+  }
+  QSize sizeHint() const override { return {654, 425}; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    if (bevel_) bevel_->setGeometry(4, 0, width() - 9, 9);
+    if (memo_) memo_->setGeometry(7, 8, width() - 15, height() - 14);
+  }
+
+ private:
+  QWidget* bevel_ = nullptr;
+  QWidget* memo_ = nullptr;
+};
+
 QFont EditorFont() {
   QFont font;
   platform::SetSansFace(font, QLatin1String(platform::kDesignFace));
@@ -62,24 +84,25 @@ TaglineEditor::TaglineEditor(ProgramSettings& settings, platform::Platform& plat
   BuildMenu();
   new OffTaskbar(*this);
 
-  auto* client = new QWidget(this);
+  // Opens at the design size; a long tagline file reads better in a larger window.
+  auto* client = new ClientArea(this);
   client->setObjectName(QStringLiteral("ClientArea"));
-  client->setFixedSize(654, 425);
+  client->setMinimumSize(240, 120);
   setCentralWidget(client);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* bevel = new TopLineBevel(client);
   bevel->setObjectName(QStringLiteral("Bevel1"));
-  bevel->setGeometry(4, 0, 645, 9);
 
   memo_ = new ByteMemo(client);
   memo_->setObjectName(QStringLiteral("MemoField"));
-  memo_->setGeometry(7, 8, 639, 411);
   memo_->setFocus();
+  client->SetChildren(bevel, memo_);
   // Also on each widget, so a style sheet rule cannot cut the inheritance.
   platform::SetFontOnWidgets(*this, EditorFont());
   // The memo comes with a font of its own, which the rule above leaves alone.
   memo_->QWidget::setFont(EditorFont());
+  // The design size even on a small screen, where Qt would open it narrower.
+  resize(sizeHint());
 }
 
 void TaglineEditor::BuildMenu() {
@@ -94,6 +117,13 @@ void TaglineEditor::BuildMenu() {
   exit->setObjectName(QStringLiteral("Exit1"));
   connect(save, &QAction::triggered, this, [this] { onSaveChosen(); });
   connect(exit, &QAction::triggered, this, [this] { onExitChosen(); });
+
+  // Not on the menu item, which asks first: Ctrl+S saves at once, as in any editor.
+  auto* saveKey = new QAction(this);
+  saveKey->setObjectName(QStringLiteral("SaveKey"));
+  saveKey->setShortcut(QKeySequence::Save);
+  addAction(saveKey);
+  connect(saveKey, &QAction::triggered, this, [this] { onSaveKeyPressed(); });
 }
 
 void TaglineEditor::Open() {
@@ -114,9 +144,19 @@ void TaglineEditor::onSaveChosen() {
   });
 }
 
+bool TaglineEditor::MayEnd() {
+  bool goOn = false;
+  platform::Dispatch(platform_.app, [this, &goOn] { goOn = OfferToSave(); });
+  return goOn;
+}
+
+void TaglineEditor::onSaveKeyPressed() {
+  platform::Dispatch(platform_.app, [this] { SaveMemo(); });
+}
+
 void TaglineEditor::onExitChosen() {
   platform::Dispatch(platform_.app, [this] {
-    if (platform_.boxes.ConfirmationBox(kConfirmSaveTaglines) && !SaveMemo()) return;
+    if (!OfferToSave()) return;
     mainWindow_->setEnabled(true);
     memo_->Clear();
     readTaglines_();
@@ -155,19 +195,32 @@ void TaglineEditor::LoadMemo() {
   memo_->Load(bytes);
 }
 
+bool TaglineEditor::OfferToSave() {
+  if (!memo_->isModified()) return true;
+  switch (platform_.boxes.SaveQuestionBox(kConfirmSaveTaglines)) {
+    case platform::SaveAnswer::kSave:
+      return SaveMemo();
+    case platform::SaveAnswer::kDiscard:
+      return true;
+    case platform::SaveAnswer::kCancel:
+      break;
+  }
+  return false;
+}
+
 bool TaglineEditor::SaveMemo() {
   const std::string_view text = memo_->Bytes();
   if (encoding_ == TextEncoding::kUtf8) {
     SaveTextExact(settings_.Tagfile, text);
-    return true;
-  }
-  if (std::optional<std::string> bytes = FromUtf8(text, encoding_)) {
+  } else if (std::optional<std::string> bytes = FromUtf8(text, encoding_)) {
     SaveTextExact(settings_.Tagfile, *bytes);
-    return true;
+  } else {
+    if (!platform_.boxes.ConfirmationBox(kConfirmConvertToUtf8)) return false;
+    SaveTextExact(settings_.Tagfile, text);
+    encoding_ = TextEncoding::kUtf8;
   }
-  if (!platform_.boxes.ConfirmationBox(kConfirmConvertToUtf8)) return false;
-  SaveTextExact(settings_.Tagfile, text);
-  encoding_ = TextEncoding::kUtf8;
+  // The file now holds the memo's text: leaving asks nothing until the next edit.
+  memo_->setModified(false);
   return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The tagline editor: the whole tagline file as one plain text, saved back on request. While
-// it is open the main window is disabled; leaving it offers to save, enables the main window
-// again and rebuilds the main window's tagline list from the file. Its controls are its own;
-// each carries its design name as objectName.
+// it is open the main window is disabled; leaving it offers to save text not saved yet,
+// enables the main window again and rebuilds the main window's tagline list from the file.
+// Its controls are its own; each carries its design name as objectName.
 
 #include <QMainWindow>
 #include <QString>
@@ -43,6 +43,10 @@ class TaglineEditor final : public QMainWindow {
   // while it is closed.
   void ComeForward();
 
+  // Before the program ends: offers to save text not saved yet. False when the user cancelled
+  // or the save failed (the error is shown); the editor then stays as it is.
+  bool MayEnd();
+
  protected:
   void showEvent(QShowEvent* event) override;
   // The window has no close box; any other close (the window manager, a key) runs Exit, so
@@ -52,13 +56,18 @@ class TaglineEditor final : public QMainWindow {
  private:
   // File > Save: offers to save the memo to the tagline file; the editor stays open.
   void onSaveChosen();
-  // File > Exit: offers to save, then enables the main window, clears the memo, rebuilds the
-  // main window's list and hides the editor. A failed or declined save stops it, with the
-  // editor still open.
+  // Ctrl+S: saves the memo without a question; the editor stays open.
+  void onSaveKeyPressed();
+  // File > Exit: offers to save text not saved yet (Yes, No or Cancel), then enables the main
+  // window, clears the memo, rebuilds the main window's list and hides the editor. Cancel or
+  // a failed save stops it, with the editor still open.
   void onExitChosen();
 
   void BuildMenu();
   void LoadMemo();
+  // While the memo holds text not saved: asks, and saves on Yes. True to go on: nothing to
+  // save, saved, or No.
+  bool OfferToSave();
   // Writes the memo in the file's encoding. Text that encoding cannot hold is written as
   // UTF-8 only when the user agrees to convert the whole file; false when not written.
   bool SaveMemo();

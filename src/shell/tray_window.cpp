@@ -92,7 +92,14 @@ void TrayWindow::onSettingsChosen() {
   mainWindow_->ShowPage(MainWindow::Page::kSettings);
 }
 
-void TrayWindow::onExitChosen() { platform_.app.Terminate(); }
+void TrayWindow::onExitChosen() {
+  // The main window asks first about text not saved.
+  if (mainWindow_) {
+    mainWindow_->ExitProgram();
+  } else {
+    platform_.app.Terminate();
+  }
+}
 
 void TrayWindow::onIconDoubleClicked() {
   if (mainWindow_) mainWindow_->ShowMainWindow();

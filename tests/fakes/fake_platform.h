@@ -154,13 +154,24 @@ class FakeMessageBoxes final : public MessageBoxes {
     if (onBox) onBox();
     return yes;
   }
+  SaveAnswer SaveQuestionBox(const std::string& question) override {
+    log_.Add("save question: " + question);
+    SaveAnswer answer = SaveAnswer::kCancel;
+    if (!saveAnswers.empty()) {
+      answer = saveAnswers.front();
+      saveAnswers.pop_front();
+    }
+    if (onBox) onBox();
+    return answer;
+  }
   void ShowMessage(const std::string& text) override {
     log_.Add("message: " + text);
     if (onBox) onBox();
   }
   void ErrorBox(const std::string& text) override { log_.Add("error box: " + text); }
-  std::deque<bool> answers;     // answers to the next confirmation boxes; No when empty
-  std::function<void()> onBox;  // runs while a box is "open" (a nested loop)
+  std::deque<bool> answers;            // answers to the next confirmation boxes; No when empty
+  std::deque<SaveAnswer> saveAnswers;  // answers to the next save questions; Cancel when empty
+  std::function<void()> onBox;         // runs while a box is "open" (a nested loop)
 
  private:
   EventLog& log_;

@@ -47,6 +47,7 @@ const BoxKind kBoxKinds[] = {
     {"plain message", [](QtMessageBoxes& b) { b.ShowMessage("Source file saved !"); }},
     {"error", [](QtMessageBoxes& b) { b.ErrorBox("Source file saved !"); }},
     {"confirmation", [](QtMessageBoxes& b) { b.ConfirmationBox("Source file saved !"); }},
+    {"save question", [](QtMessageBoxes& b) { b.SaveQuestionBox("Source file saved !"); }},
 };
 
 TEST_F(QtMessageBoxesTest, BoxesHaveTheirCaptionIconAndButtons) {
@@ -78,6 +79,11 @@ TEST_F(QtMessageBoxesTest, BoxesHaveTheirCaptionIconAndButtons) {
        "Confirm",
        QMessageBox::Question,
        {"&No", "&Yes"}},
+      {"save question",
+       [](QtMessageBoxes& b) { b.SaveQuestionBox("Source file saved !"); },
+       "Confirm",
+       QMessageBox::Question,
+       {"&Cancel", "&No", "&Yes"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,6 +171,41 @@ TEST_F(QtMessageBoxesTest, ConfirmationIsYesOnlyForYes) {
       c.answer(box);
     });
     EXPECT_EQ(boxes_.ConfirmationBox("Do you want to save the source file ?"), c.yes);
+  }
+}
+
+TEST_F(QtMessageBoxesTest, SaveQuestionSavesOnYesDiscardsOnNoAndElseKeepsTheText) {
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox*)> answer;
+    SaveAnswer expected;
+  };
+  const auto click = [](const char* text) {
+    return [text](QMessageBox* box) {
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == text) button->click();
+      }
+    };
+  };
+  const Case cases[] = {
+      {"Yes clicked", click("&Yes"), SaveAnswer::kSave},
+      {"No clicked", click("&No"), SaveAnswer::kDiscard},
+      {"Cancel clicked", click("&Cancel"), SaveAnswer::kCancel},
+      {"Enter: Yes is the default", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+       SaveAnswer::kSave},
+      {"Escape cancels", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+       SaveAnswer::kCancel},
+      {"closed", [](QMessageBox* box) { box->close(); }, SaveAnswer::kCancel},
+      {"ended without an answer", [](QMessageBox* box) { box->done(0); }, SaveAnswer::kCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      EXPECT_EQ(box->defaultButton()->text(), "&Yes");
+      EXPECT_EQ(box->escapeButton()->text(), "&Cancel");
+      c.answer(box);
+    });
+    EXPECT_EQ(boxes_.SaveQuestionBox("Do you want to save the taglines file ?"), c.expected);
   }
 }
 

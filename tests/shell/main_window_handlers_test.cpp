@@ -465,7 +465,7 @@ TEST_F(MainWindowHandlersTest, WriteErrorWhileSavingGoesToTheErrorBox) {
   EXPECT_EQ(CountEvents("info: Source file saved !"), 0);
 }
 
-TEST_F(MainWindowHandlersTest, ReloadReplacesUnsavedEdits) {
+TEST_F(MainWindowHandlersTest, ReloadShowsWhatTheFileHoldsOnceEditsAreDiscarded) {
   WriteFile("source.txt", "from file\r\n");
   struct Case {
     const char* name;
@@ -478,7 +478,9 @@ TEST_F(MainWindowHandlersTest, ReloadReplacesUnsavedEdits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     settings.Source = c.source;
-    Find<QPlainTextEdit>("SourceMemo")->setPlainText("unsaved edit");
+    Tabs()->setCurrentWidget(Find<QWidget>("TabSheet3"));
+    QTest::keyClicks(Find<QPlainTextEdit>("SourceMemo"), QStringLiteral("unsaved edit"));
+    fake.boxes.saveAnswers = {platform::SaveAnswer::kDiscard};
     Click(Find<QPushButton>("Button8"));
     EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString(), c.memo);
   }

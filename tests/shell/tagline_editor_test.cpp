@@ -20,6 +20,8 @@ namespace quillop {
 namespace {
 
 const std::string kConfirm = std::string("confirm: ") + kConfirmSaveTaglines;
+const std::string kSaveQuestion = std::string("save question: ") + kConfirmSaveTaglines;
+using platform::SaveAnswer;
 
 TEST_F(TaglineEditorTest, WindowHasItsCaptionSizeMenuAndControls) {
   EXPECT_FALSE(form.isVisible());
@@ -36,7 +38,6 @@ TEST_F(TaglineEditorTest, WindowHasItsCaptionSizeMenuAndControls) {
 
   form.show();
   EXPECT_EQ(form.centralWidget()->size(), QSize(654, 425));
-  EXPECT_EQ(form.minimumSize(), form.maximumSize());
   EXPECT_EQ(form.centralWidget()->y(), form.menuBar()->geometry().bottom() + 1);
   EXPECT_EQ(form.frameGeometry().center(), form.screen()->geometry().center());
 
@@ -157,8 +158,9 @@ TEST_F(TaglineEditorTest, ExitAnsweredNoLeavesTheFileButStillClosesAndRebuildsTh
   OpenWith("one\r\n");
   Append("two");
   fake.log.Clear();
+  fake.boxes.saveAnswers = {SaveAnswer::kDiscard};
   Choose("Exit1");
-  EXPECT_EQ(fake.log.events, (std::vector<std::string>{kConfirm, "read taglines"}));
+  EXPECT_EQ(fake.log.events, (std::vector<std::string>{kSaveQuestion, "read taglines"}));
   EXPECT_EQ(Read(settings.Tagfile), "one\r\n");
   EXPECT_TRUE(mainWindow.isEnabled());
   EXPECT_EQ(Memo(), "");
@@ -169,7 +171,7 @@ TEST_F(TaglineEditorTest, ExitAnsweredNoLeavesTheFileButStillClosesAndRebuildsTh
 TEST_F(TaglineEditorTest, ExitSavesThenEnablesClearsRebuildsAndHides) {
   OpenWith("one\r\n");
   Append("two");
-  fake.boxes.answers = {true};
+  fake.boxes.saveAnswers = {SaveAnswer::kSave};
   std::string fileWhenRead;
   bool enabledWhenRead = false;
   QString memoWhenRead = "unset";
@@ -189,12 +191,14 @@ TEST_F(TaglineEditorTest, ExitSavesThenEnablesClearsRebuildsAndHides) {
   EXPECT_TRUE(fake.app.errors.empty());
 }
 
-TEST_F(TaglineEditorTest, SaveThenExitAnsweredNoKeepsTheSavedText) {
+TEST_F(TaglineEditorTest, SaveThenExitKeepsTheSavedTextWithoutAskingAgain) {
   OpenWith("one\r\n");
   Append("two");
-  fake.boxes.answers = {true, false};
+  fake.boxes.answers = {true};
   Choose("Save1");
+  fake.log.Clear();
   Choose("Exit1");
+  EXPECT_EQ(fake.log.events, std::vector<std::string>{"read taglines"});
   EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
   EXPECT_FALSE(form.isVisible());
 }
@@ -202,6 +206,7 @@ TEST_F(TaglineEditorTest, SaveThenExitAnsweredNoKeepsTheSavedText) {
 TEST_F(TaglineEditorTest, EachOpeningReloadsTheFile) {
   OpenWith("one\r\n");
   Append("unsaved");
+  fake.boxes.saveAnswers = {SaveAnswer::kDiscard};
   Choose("Exit1");
   Write(settings.Tagfile, "three\r\n");
   form.Open();
@@ -235,7 +240,7 @@ TEST_F(TaglineEditorTest, AFailedSaveKeepsTheTextAndAFailedExitLeavesTheMainWind
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Memo(), "one\ntwo");
 
-    fake.boxes.answers = {true};
+    fake.boxes.saveAnswers = {SaveAnswer::kSave};
     Choose("Exit1");
     EXPECT_EQ(fake.app.errors.size(), 2u);
     EXPECT_TRUE(form.isVisible());
@@ -244,6 +249,7 @@ TEST_F(TaglineEditorTest, AFailedSaveKeepsTheTextAndAFailedExitLeavesTheMainWind
     EXPECT_EQ(reads, 0);
 
     // Answered No, the editor can still be left.
+    fake.boxes.saveAnswers = {SaveAnswer::kDiscard};
     Choose("Exit1");
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(mainWindow.isEnabled());
@@ -255,10 +261,10 @@ TEST_F(TaglineEditorTest, AFailedSaveKeepsTheTextAndAFailedExitLeavesTheMainWind
 TEST_F(TaglineEditorTest, ClosingTheWindowGoesThroughExit) {
   OpenWith("one\r\n");
   Append("two");
-  fake.boxes.answers = {true};
+  fake.boxes.saveAnswers = {SaveAnswer::kSave};
   fake.log.Clear();
   form.close();
-  EXPECT_EQ(fake.log.events, (std::vector<std::string>{kConfirm, "read taglines"}));
+  EXPECT_EQ(fake.log.events, (std::vector<std::string>{kSaveQuestion, "read taglines"}));
   EXPECT_EQ(Read(settings.Tagfile), "one\r\ntwo");
   EXPECT_FALSE(form.isVisible());
   EXPECT_TRUE(mainWindow.isEnabled());
@@ -266,8 +272,9 @@ TEST_F(TaglineEditorTest, ClosingTheWindowGoesThroughExit) {
 
 TEST_F(TaglineEditorTest, ACloseThatCannotSaveKeepsTheEditorOpen) {
   OpenWith("one\r\n");
+  Append("two");
   settings.Tagfile = Path("gone/taglines.txt");
-  fake.boxes.answers = {true};
+  fake.boxes.saveAnswers = {SaveAnswer::kSave};
   QCloseEvent event;
   QCoreApplication::sendEvent(&form, &event);
   EXPECT_FALSE(event.isAccepted());

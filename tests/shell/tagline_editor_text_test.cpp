@@ -278,7 +278,8 @@ TEST_F(TaglineEditorTest, EnterEndsTheLineAsTheFilesLinesEnd) {
 TEST_F(TaglineEditorTest, ADeclinedConversionKeepsTheEditorOpenAndAConvertedFileStaysUtf8) {
   OpenWith("caf\xE9\r\n");
   Append(QString::fromUtf8("\xCE\xA9"));
-  fake.boxes.answers = {true, false};
+  fake.boxes.saveAnswers = {platform::SaveAnswer::kSave};
+  fake.boxes.answers = {false};
   Choose("Exit1");
   EXPECT_TRUE(form.isVisible());
   EXPECT_FALSE(mainWindow.isEnabled());
@@ -289,11 +290,11 @@ TEST_F(TaglineEditorTest, ADeclinedConversionKeepsTheEditorOpenAndAConvertedFile
   Choose("Save1");
   Append(QString::fromUtf8("\xC3\xA9"));
   fake.log.Clear();
-  fake.boxes.answers = {true};
+  fake.boxes.saveAnswers = {platform::SaveAnswer::kSave};
   Choose("Exit1");
-  EXPECT_EQ(
-      fake.log.events,
-      (std::vector<std::string>{std::string("confirm: ") + kConfirmSaveTaglines, "read taglines"}));
+  EXPECT_EQ(fake.log.events,
+            (std::vector<std::string>{std::string("save question: ") + kConfirmSaveTaglines,
+                                      "read taglines"}));
   EXPECT_EQ(Read(settings.Tagfile), "caf\xC3\xA9\r\n\xCE\xA9\xC3\xA9");
   EXPECT_FALSE(form.isVisible());
 }

@@ -81,6 +81,21 @@ bool QtMessageBoxes::ConfirmationBox(const std::string& question) {
   return box.clickedButton() == yes;
 }
 
+SaveAnswer QtMessageBoxes::SaveQuestionBox(const std::string& question) {
+  CopyableMessageBox box(app_.BoxOwner());
+  Prepare(box, QMessageBox::Question, "Confirm", question);
+  QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);
+  RunModal(box);
+  // A box ended without a click (the session is ending) keeps the text as it is.
+  if (box.clickedButton() == yes) return SaveAnswer::kSave;
+  if (box.clickedButton() == no) return SaveAnswer::kDiscard;
+  return SaveAnswer::kCancel;
+}
+
 void QtMessageBoxes::ShowMessage(const std::string& text) {
   ShowOkBox(QMessageBox::NoIcon, app_.Title(), text, app_.BoxOwner());
 }

@@ -36,6 +36,7 @@ class QtMessageBoxes final : public MessageBoxes {
   void MessageBeep(std::uint32_t type) override;
   void InformationBox(const std::string& text) override;
   bool ConfirmationBox(const std::string& question) override;
+  SaveAnswer SaveQuestionBox(const std::string& question) override;
   void ShowMessage(const std::string& text) override;
   void ErrorBox(const std::string& text) override;
 
