@@ -1,23 +1,28 @@
 #include "components/instance_guard.h"
 
 #include <string>
+#include <vector>
 
 namespace quillop {
 
 InstanceGuard::InstanceGuard(platform::Platform& platform) : platform_(platform) {}
 
 bool InstanceGuard::CheckOtherCopies() {
-  const std::vector<platform::ProgramCopy> copies = platform_.windows.ProgramCopies();
+  const std::vector<platform::ProgramCopy> copies = platform_.copies.Join();
   // The count includes this copy; the comparison is signed, so a negative allowance refuses.
-  if (AllowedInst >= static_cast<std::int64_t>(copies.size())) return false;
+  if (!Enabled || AllowedInst >= static_cast<std::int64_t>(copies.size())) return false;
 
+  // A refused copy neither counts for the next one nor is brought forward by it, also while
+  // its box is open.
+  platform_.copies.Leave();
   platform_.boxes.ShowMessage("There is " + std::to_string(AllowedInst) + " instance\rof " +
                               platform_.app.Title() + "\ralready running !");
-  platform::WindowId other = 0;
   for (const platform::ProgramCopy& copy : copies) {
-    if (!copy.thisCopy) other = copy.window;
+    if (!copy.thisCopy) {
+      platform_.copies.BringForward(copy.id);
+      break;
+    }
   }
-  if (other != 0) platform_.windows.BringForward(other);
   platform_.app.Terminate();
   return true;
 }

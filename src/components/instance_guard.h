@@ -1,6 +1,6 @@
 #pragma once
 // InstanceGuard: a non-visual component that refuses to run more copies of the program than it
-// allows. Which windows are copies is the windows group's answer.
+// allows. Which copies run is the copies group's answer.
 
 #include <cstdint>
 
@@ -17,10 +17,13 @@ class InstanceGuard {
 
   // How many copies may run at the same time, this one included.
   std::int32_t AllowedInst = 1;
+  // Off, this copy runs however many others do; it still counts for the copies after it.
+  bool Enabled = true;
 
-  // True when more copies run than allowed: the user has been told, the last other copy found
-  // brought forward and the end of the message loop requested. False otherwise, with nothing
-  // shown.
+  // Makes this copy one of the running copies. True when more copies run than allowed: this
+  // copy has left them again, the user has been told, the oldest other copy brought forward
+  // and the end of the message loop requested. False otherwise, with nothing shown. Call
+  // before anything is shown or written.
   virtual bool CheckOtherCopies();
 
  private:

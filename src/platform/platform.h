@@ -4,13 +4,13 @@
 
 #include "engine/clock.h"
 #include "platform/application.h"
+#include "platform/copies.h"
 #include "platform/cursor_table.h"
 #include "platform/dialogs.h"
 #include "platform/message_boxes.h"
 #include "platform/notification_area.h"
 #include "platform/shell.h"
 #include "platform/timers.h"
-#include "platform/windows.h"
 
 namespace quillop::platform {
 
@@ -21,7 +21,7 @@ struct Platform {
   MessageBoxes& boxes;
   Dialogs& dialogs;
   Shell& shell;
-  Windows& windows;
+  Copies& copies;
   CursorTable& cursors;
   const Clock& clock;
 };

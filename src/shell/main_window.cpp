@@ -74,11 +74,9 @@ MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform, 
     : settings_(settings),
       platform_(platform),
       tray_(tray),
-      instanceGuard_(platform),
       readBounds_(StepBounds()),
       engine_(platform.clock, readBounds_) {
   setObjectName(QStringLiteral("MainForm"));
-  instanceGuard_.AllowedInst = 1;
   BuildLayout();
   ConnectHandlers();
   new OffTaskbar(*this);
@@ -174,10 +172,6 @@ void MainWindow::FormCreate() {
       platform_.notificationArea.CurrentHost() == platform::NotificationArea::Host::None) {
     ShowMainWindow();
   }
-
-  // When another copy runs, the guard says so and requests the end; start-up goes on all
-  // the same and the program ends as soon as its message loop starts.
-  if (settings_.OneInstance) instanceGuard_.CheckOtherCopies();
 
   tray_.ShowStatus(kNoTagfileYet);
   ReadSourcefile();

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "components/instance_guard.h"
 #include "components/mail_link.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_files.h"
@@ -245,8 +244,6 @@ class MainWindow final : public QWidget {
   ProgramSettings& settings_;
   platform::Platform& platform_;
   TrayWindow& tray_;
-  // The instance guard, allowing one copy.
-  InstanceGuard instanceGuard_;
   ReadBounds readBounds_;
   TaglineEngine engine_;
   bool reading_ = false;

@@ -1,22 +1,16 @@
 // The program: the application object, the settings loaded before any window exists, the
 // three windows, the message loop, and the end that saves the settings as the windows go.
 
-#include <QDBusConnection>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QString>
-#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <memory>
 
 #include "platform/qt/abrupt_exit.h"
-#include "platform/qt/bus_copies.h"
+#include "platform/qt/local_copies.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/x11/activation_filter.h"
-#include "platform/x11/window_class.h"
-#include "platform/x11/x11_windows.h"
 #include "settings/program_settings.h"
 #include "shell/main_window.h"
 #include "shell/program_arguments.h"
@@ -72,15 +66,8 @@ int main(int argc, char** argv) {
   const auto onComeForward = [&comeForward] {
     if (comeForward) comeForward();
   };
-  platform::QtPlatform qt(app, [&](WId window) -> std::unique_ptr<platform::Windows> {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-      return std::make_unique<platform::BusCopies>(QDBusConnection::sessionBus(), onComeForward);
-    }
-    // The application window gets a window class of its own, so other copies find it and
-    // nothing else of ours.
-    platform::SetWindowClass(static_cast<std::uint32_t>(window), "quillop", "TApplication");
-    return std::make_unique<platform::X11Windows>(window);
-  });
+  platform::QtPlatform qt(
+      app, std::make_unique<platform::LocalCopies>(platform::LocalCopies::Folder(), onComeForward));
   platform::Platform& platform = qt.Get();
   platform.app.SetTitle("Quillop");
   ProgramSettings settings;
@@ -88,15 +75,14 @@ int main(int argc, char** argv) {
 
   ProgramWindows windows(settings, platform, QIcon(QStringLiteral(":/quillop/icon-32.png")),
                          ProgramIcon());
+  // Refused: the user has been told and the other copy asked forward; nothing to save.
+  if (windows.Refused()) return 0;
   comeForward = [&windows] { windows.Main().ShowMainWindow(); };
-  platform::ActivationFilter activation(onComeForward);
-  app.installNativeEventFilter(&activation);
 
   // Made last, so that all it needs outlives it at exit.
   const platform::AbruptExitAction saveAtAbruptExit([&windows] { windows.SaveWithoutWindows(); });
   platform::QtApplication::exec();
 
-  app.removeNativeEventFilter(&activation);
   windows.End();
   return 0;
 }

@@ -11,7 +11,12 @@ namespace quillop {
 
 ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& platform,
                                const QIcon& trayIcon, const QIcon& windowIcon, StartUp startUp)
-    : settings_(settings), platform_(platform) {
+    : settings_(settings), platform_(platform), instanceGuard_(platform) {
+  // Every copy joins, so the copies after it count it; only a copy with OneInstance refuses.
+  instanceGuard_.AllowedInst = 1;
+  instanceGuard_.Enabled = settings.OneInstance;
+  if (instanceGuard_.CheckOtherCopies()) return;
+
   tray_ = std::make_unique<TrayWindow>(platform, trayIcon);
   tray_->setWindowIcon(windowIcon);
   platform::Dispatch(platform.app, [this] { tray_->FormCreate(); });

@@ -1,14 +1,16 @@
 #pragma once
 // The program's three windows in the order they come into being (tray window, main window,
 // editor) and the end that takes them down in reverse order; the tray window's commands act on
-// the main window while it lives. The settings belong to the caller, who loads them before the
-// windows exist; the end saves them once the main window is gone and before the tray window
-// goes, so the icon still answers while a failed save is being shown.
+// the main window while it lives. Before any of them, the instance guard: a copy it refuses
+// makes no window, shows no icon, picks nothing and saves nothing. The settings belong to the
+// caller, who loads them before the windows exist; the end saves them once the main window is gone
+// and before the tray window goes, so the icon still answers while a failed save is being shown.
 
 #include <QIcon>
 #include <QPoint>
 #include <memory>
 
+#include "components/instance_guard.h"
 #include "platform/platform.h"
 #include "settings/program_settings.h"
 
@@ -24,7 +26,8 @@ class ProgramWindows {
   enum class StartUp { kRun, kSkip };
 
   // settings: already loaded; it and platform outlive this object. Errors raised by the
-  // windows' creation steps go to the default error handler, and creation goes on.
+  // windows' creation steps go to the default error handler, and creation goes on. With
+  // OneInstance set, a copy that another running copy refuses ends here (Refused()).
   ProgramWindows(ProgramSettings& settings, platform::Platform& platform, const QIcon& trayIcon,
                  const QIcon& windowIcon, StartUp startUp = StartUp::kRun);
   ProgramWindows(const ProgramWindows&) = delete;
@@ -32,13 +35,17 @@ class ProgramWindows {
   // End(), when it has not run yet.
   ~ProgramWindows();
 
+  // True when another copy runs: there are no windows, and the end has been requested.
+  bool Refused() const { return !tray_; }
+
+  // While not refused.
   TrayWindow& Tray() { return *tray_; }
   MainWindow& Main() { return *main_; }
   TaglineEditor& Editor() { return *editor_; }
 
   // The editor goes, then the main window; the settings are saved with the main window's last
   // position (a failed save is shown by the default error handler, and the end goes on); the
-  // tray window goes last, taking the icon out of the tray. Runs once.
+  // tray window goes last, taking the icon out of the tray. Runs once; nothing when refused.
   void End();
 
   // For an end the windows never see (the display connection broke): saves the settings with
@@ -49,6 +56,7 @@ class ProgramWindows {
  private:
   ProgramSettings& settings_;
   platform::Platform& platform_;
+  InstanceGuard instanceGuard_;
   std::unique_ptr<TrayWindow> tray_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<TaglineEditor> editor_;

@@ -1,7 +1,8 @@
-// The instance guard on tables of copies as the windows group lists them.
+// The instance guard on tables of copies as the copies group lists them when this one joins.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ using fakes::FakePlatform;
 using platform::ProgramCopy;
 
 const ProgramCopy kThis{1, true};
-ProgramCopy Other(platform::WindowId window) { return {window, false}; }
+ProgramCopy Other(platform::CopyId copy) { return {copy, false}; }
 
 std::string Message(int allowed, const std::string& title = "Quillop") {
   return "message: There is " + std::to_string(allowed) + " instance\rof " + title +
@@ -25,43 +26,47 @@ std::string Message(int allowed, const std::string& title = "Quillop") {
 struct Case {
   const char* name;
   std::int32_t allowed;
-  std::vector<ProgramCopy> copies;  // in the display's order
+  std::vector<ProgramCopy> copies;  // oldest first
   bool fires;
   std::vector<std::string> events;
 };
 
+// A refused copy leaves before its box, so a copy started meanwhile does not count it.
+std::vector<std::string> Refused(int allowed, std::optional<platform::CopyId> forward) {
+  std::vector<std::string> events{"join", "leave", Message(allowed)};
+  if (forward) events.push_back("bring forward " + std::to_string(*forward));
+  events.push_back("terminate");
+  return events;
+}
+
+const std::vector<std::string> kJoined{"join"};
+
 const Case kCases[] = {
-    {"one copy", 1, {kThis}, false, {}},
-    {"two copies", 1, {kThis, Other(7)}, true, {Message(1), "bring forward 7", "terminate"}},
-    {"other copy met before this one",
-     1,
-     {Other(7), kThis},
+    {"one copy", 1, {kThis}, false, kJoined},
+    {"two copies", 1, {Other(7), kThis}, true, Refused(1, 7)},
+    {"this copy listed before the other", 1, {kThis, Other(7)}, true, Refused(1, 7)},
+    {"two allowed, two running", 2, {Other(7), kThis}, false, kJoined},
+    {"two allowed, third refused", 2, {Other(5), Other(7), kThis}, true, Refused(2, 5)},
+    {"three allowed, three running", 3, {Other(2), Other(1), kThis}, false, kJoined},
+    {"three allowed, fourth refused",
+     3,
+     {Other(2), Other(1), Other(3), kThis},
      true,
-     {Message(1), "bring forward 7", "terminate"}},
-    {"two allowed, two running", 2, {kThis, Other(7)}, false, {}},
-    {"two allowed, third refused",
-     2,
-     {Other(5), kThis, Other(7)},
-     true,
-     {Message(2), "bring forward 7", "terminate"}},
+     Refused(3, 2)},
     {"none allowed refuses a single copy without bringing anything forward",
      0,
      {kThis},
      true,
-     {Message(0), "terminate"}},
-    {"negative allowance is shown signed", -1, {kThis}, true, {Message(-1), "terminate"}},
-    {"negative allowance with no copy found at all", -1, {}, true, {Message(-1), "terminate"}},
-    {"none found (no title) never fires from zero up", 0, {}, false, {}},
-    {"the count need not hold this copy",
-     1,
-     {Other(3), Other(4)},
-     true,
-     {Message(1), "bring forward 4", "terminate"}},
-    {"last of several others is brought forward",
+     Refused(0, std::nullopt)},
+    {"negative allowance is shown signed", -1, {kThis}, true, Refused(-1, std::nullopt)},
+    {"negative allowance with no copy found at all", -1, {}, true, Refused(-1, std::nullopt)},
+    {"none found (no place to meet) never fires from zero up", 0, {}, false, kJoined},
+    {"the count need not hold this copy", 1, {Other(3), Other(4)}, true, Refused(1, 3)},
+    {"oldest of several others is brought forward",
      1,
      {Other(5), Other(6), kThis, Other(8)},
      true,
-     {Message(1), "bring forward 8", "terminate"}},
+     Refused(1, 5)},
 };
 
 TEST(InstanceGuardTest, CountsOtherCopiesOnTablesOfCopies) {
@@ -69,13 +74,29 @@ TEST(InstanceGuardTest, CountsOtherCopiesOnTablesOfCopies) {
     SCOPED_TRACE(c.name);
     FakePlatform fp;
     fp.app.SetTitle("Quillop");
-    fp.windows.copies = c.copies;
+    fp.copies.copies = c.copies;
     InstanceGuard guard(fp.platform);
     guard.AllowedInst = c.allowed;
 
     EXPECT_EQ(guard.CheckOtherCopies(), c.fires);
     EXPECT_EQ(fp.log.events, c.events);
     EXPECT_EQ(fp.app.terminateRequests, c.fires ? 1 : 0);
+    EXPECT_EQ(fp.copies.joined, !c.fires) << "only a copy that runs stays one of the copies";
+  }
+}
+
+TEST(InstanceGuardTest, DisabledItJoinsAndNeverRefuses) {
+  for (const std::int32_t allowed : {1, 0, -1}) {
+    SCOPED_TRACE(allowed);
+    FakePlatform fp;
+    fp.copies.copies = {Other(3), Other(4), kThis};
+    InstanceGuard guard(fp.platform);
+    guard.AllowedInst = allowed;
+    guard.Enabled = false;
+
+    EXPECT_FALSE(guard.CheckOtherCopies());
+    EXPECT_EQ(fp.log.events, kJoined);
+    EXPECT_TRUE(fp.copies.joined) << "the copies started later count it";
   }
 }
 
@@ -85,16 +106,17 @@ TEST(InstanceGuardTest, TheBoxShowsTheTitleBytesAsTheyAre) {
       "Quillop 1.60\xDF"
       "1";
   fp.app.SetTitle(title);
-  fp.windows.copies = {kThis, Other(7)};
+  fp.copies.copies = {Other(7), kThis};
   InstanceGuard guard(fp.platform);
   ASSERT_TRUE(guard.CheckOtherCopies());
-  EXPECT_EQ(fp.log.events.front(), Message(1, title));
+  EXPECT_EQ(fp.log.events.at(2), Message(1, title));
 }
 
 TEST(InstanceGuardTest, AllowsOneCopyByDefault) {
   FakePlatform fp;
   InstanceGuard guard(fp.platform);
   EXPECT_EQ(guard.AllowedInst, 1);
+  EXPECT_TRUE(guard.Enabled);
 }
 
 TEST(InstanceGuardTest, EachCheckAsksAfresh) {
@@ -102,18 +124,19 @@ TEST(InstanceGuardTest, EachCheckAsksAfresh) {
   fp.app.SetTitle("Quillop");
   InstanceGuard guard(fp.platform);
 
-  fp.windows.copies = {kThis, Other(7)};
+  fp.copies.copies = {Other(7), kThis};
   ASSERT_TRUE(guard.CheckOtherCopies());
 
   // The other copy has gone: it is neither counted nor brought forward again.
   fp.log.Clear();
-  fp.windows.copies = {kThis};
+  fp.copies.copies = {kThis};
   EXPECT_FALSE(guard.CheckOtherCopies());
-  EXPECT_TRUE(fp.log.events.empty());
+  EXPECT_EQ(fp.log.events, kJoined);
 
+  fp.log.Clear();
   guard.AllowedInst = 0;
   EXPECT_TRUE(guard.CheckOtherCopies());
-  EXPECT_EQ(fp.log.events, (std::vector<std::string>{Message(0), "terminate"}));
+  EXPECT_EQ(fp.log.events, Refused(0, std::nullopt));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 # End-to-end tests on a Wayland session (weston headless) and on a display that goes away.
 #   wayland_test.sh native     only WAYLAND_DISPLAY set: the program runs on Wayland itself,
 #                              its item's menu reaches the commands, and a second copy (made
-#                              to run natively with QT_QPA_PLATFORM=wayland) is refused and
-#                              brings the first forward
+#                              to run natively with QT_QPA_PLATFORM=wayland) is refused,
+#                              touching nothing, and brings the first forward
+#   wayland_test.sh nobus      natively without a session bus: a second copy is refused all
+#                              the same
 #   wayland_test.sh late       natively with no tray at start: the main window shows, and the
 #                              item registers once a tray host comes
 #   wayland_test.sh xwayland   both displays set: the program runs through XWayland, where the
-#                              instance guard works on the window list; when the compositor
+#                              instance guard refuses a second copy; when the compositor
 #                              ends, the settings are saved
 #   wayland_test.sh xlost      the X server ends under the program: the settings are saved
 # What a native Wayland client shows is read from its protocol log (WAYLAND_DEBUG=client),
@@ -35,14 +37,30 @@ shown_on_wayland() {
   grep -aqE "xdg_toplevel@[0-9]+\.set_title\(\"$2\"\)" "$1"
 }
 
-# refuse_second_copy PID BOX-SHOWN-COMMAND...: the refused copy shows its box; SIGTERM (nobody
-# can press OK here) closes it, after which the copy asks the first copy forward and ends.
+# keep_files DIR: a destination with text in it, and copies of it and of the settings file.
+keep_files() {
+  printf 'the signature before\n' >"$1/signature.txt"
+  cp -p "$1/quillop.ini" "$1/quillop.ini.before"
+  cp -p "$1/signature.txt" "$1/signature.txt.before"
+}
+
+# refuse_second_copy DIR PID BOX-SHOWN-COMMAND...: the refused copy shows its box; SIGTERM
+# (nobody can press OK here) closes it, after which the copy asks the first copy forward and
+# ends, its files (see keep_files) as they were and its main window never made.
 refuse_second_copy() {
-  local pid=$1
-  shift
+  local dir=$1 pid=$2
+  shift 2
   e2e_wait_for 20 "$@" || e2e_fail "the second copy showed no message box"
   kill -TERM "$pid"
   e2e_wait_for 15 e2e_process_ended "$pid" || e2e_fail "the second copy did not end"
+  cmp "$dir/quillop.ini.before" "$dir/quillop.ini" || e2e_fail "the refused copy changed its settings file"
+  cmp "$dir/signature.txt.before" "$dir/signature.txt" || e2e_fail "the refused copy wrote the destination"
+  ! grep -aq 'Quillop 1\.60' "$dir/out.log" || e2e_fail "the refused copy made its main window"
+}
+
+# How many items the watcher lists.
+item_count() {
+  watcher_get RegisteredStatusNotifierItems | grep -oE "'[^']+'" | wc -l
 }
 
 scenario_native() {
@@ -64,8 +82,10 @@ scenario_native() {
   shown_on_wayland "$first/out.log" 'Quillop 1\.60.*' && e2e_fail "shown although started minimized"
   check_item_menu
 
+  keep_files "$second"
   start_copy "$second" QT_QPA_PLATFORM=wayland DISPLAY="$XWAYLAND"
-  refuse_second_copy "$STARTED" shown_on_wayland "$second/out.log" Quillop
+  refuse_second_copy "$second" "$STARTED" shown_on_wayland "$second/out.log" Quillop
+  [ "$(item_count)" -eq 1 ] || e2e_fail "items in the tray: $(watcher_get RegisteredStatusNotifierItems)"
   e2e_wait_for 10 shown_on_wayland "$first/out.log" 'Quillop 1\.60.*' ||
     e2e_fail "the refused copy did not bring the first copy's main window"
   e2e_process_ended "$PID" && e2e_fail "the first copy ended"
@@ -107,14 +127,33 @@ scenario_xwayland() {
   e2e_wait_for 30 e2e_window_of "$pid1" '^Quillop 1\.60' >/dev/null ||
     e2e_fail "the main window did not show through XWayland"
 
+  keep_files "$second"
   start_copy "$second"
-  refuse_second_copy "$STARTED" e2e_window_of "$STARTED" '^Quillop$'
+  refuse_second_copy "$second" "$STARTED" e2e_window_of "$STARTED" '^Quillop$'
   e2e_process_ended "$pid1" && e2e_fail "the first copy ended"
 
   rm -f "$first/quillop.ini"
   kill "$WESTON"
   e2e_wait_for 15 e2e_process_ended "$pid1" || e2e_fail "the program outlived its display"
   e2e_expect_saved "$first" 60 "when the display went"
+}
+
+# Natively, with no session bus to meet on: the copies meet in the runtime folder.
+scenario_nobus() {
+  e2e_start_weston
+  local first second pid1
+  first=$(make_copy first OneInstance=1 StartMinimized=0)
+  second=$(make_copy second OneInstance=1 StartMinimized=0)
+  start_copy "$first"
+  pid1=$STARTED
+  e2e_wait_for 30 shown_on_wayland "$first/out.log" 'Quillop 1\.60.*' ||
+    e2e_fail "the main window did not show on Wayland"
+  grep -aq 'xdg_wm_base' "$first/out.log" || e2e_fail "the program does not run on Wayland"
+
+  keep_files "$second"
+  start_copy "$second"
+  refuse_second_copy "$second" "$STARTED" shown_on_wayland "$second/out.log" Quillop
+  e2e_process_ended "$pid1" && e2e_fail "the first copy ended"
 }
 
 scenario_xlost() {

@@ -240,14 +240,21 @@ class FakePopupMenu final : public PopupMenu {
   EventLog& log_;
 };
 
-class FakeWindows final : public Windows {
+class FakeCopies final : public Copies {
  public:
-  explicit FakeWindows(EventLog& log) : log_(log) {}
-  std::vector<ProgramCopy> ProgramCopies() override { return copies; }
-  void BringForward(WindowId window) override {
-    log_.Add("bring forward " + std::to_string(window));
+  explicit FakeCopies(EventLog& log) : log_(log) {}
+  std::vector<ProgramCopy> Join() override {
+    log_.Add("join");
+    joined = true;
+    return copies;
   }
-  std::vector<ProgramCopy> copies;  // what the display lists, in its order
+  void Leave() override {
+    log_.Add("leave");
+    joined = false;
+  }
+  void BringForward(CopyId copy) override { log_.Add("bring forward " + std::to_string(copy)); }
+  std::vector<ProgramCopy> copies;  // what joining finds, oldest first
+  bool joined = false;
 
  private:
   EventLog& log_;
@@ -263,9 +270,9 @@ struct FakePlatform {
   FakeMessageBoxes boxes{log};
   FakeDialogs dialogs{log};
   FakeShell shell{log};
-  FakeWindows windows{log};
+  FakeCopies copies{log};
   FakeCursorTable cursors;
-  Platform platform{app, notificationArea, timers, boxes, dialogs, shell, windows, cursors, clock};
+  Platform platform{app, notificationArea, timers, boxes, dialogs, shell, copies, cursors, clock};
 };
 
 }  // namespace quillop::fakes

@@ -22,28 +22,19 @@ TEST(QtPlatform, BundlesTheRealisations) {
   Platform& p = qt.Get();
   EXPECT_EQ(&p.app, &qt.App());
   EXPECT_EQ(&p.notificationArea, &qt.Tray());
-  // Without a windows group of the display, no copy is found, not even this one.
-  EXPECT_TRUE(p.windows.ProgramCopies().empty());
+  // Without the copies group, no copy is found, not even this one.
+  EXPECT_TRUE(p.copies.Join().empty());
 }
 
-TEST(QtPlatform, WindowsGroupIsMadeForTheApplicationWindow) {
-  class Recorded final : public Windows {
+TEST(QtPlatform, BundlesTheCopiesGiven) {
+  class Recorded final : public Copies {
    public:
-    explicit Recorded(WId window) : window_(window) {}
-    std::vector<ProgramCopy> ProgramCopies() override { return {{window_, true}}; }
-    void BringForward(WindowId) override {}
-
-   private:
-    WindowId window_;
+    std::vector<ProgramCopy> Join() override { return {{7, true}}; }
+    void Leave() override {}
+    void BringForward(CopyId) override {}
   };
-  int made = 0;
-  QtPlatform qt(App(), [&](WId window) {
-    ++made;
-    return std::make_unique<Recorded>(window);
-  });
-  EXPECT_EQ(made, 1);
-  EXPECT_EQ(qt.Get().windows.ProgramCopies(),
-            (std::vector<ProgramCopy>{{static_cast<WindowId>(qt.App().WindowId()), true}}));
+  QtPlatform qt(App(), std::make_unique<Recorded>());
+  EXPECT_EQ(qt.Get().copies.Join(), (std::vector<ProgramCopy>{{7, true}}));
 }
 
 class Thrower final : public QObject {

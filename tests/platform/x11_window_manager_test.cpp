@@ -1,16 +1,17 @@
-// Activation under a window manager (openbox), as on a desktop.
+// Another copy asks the program forward under a window manager (openbox), as on a desktop.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "platform/x11/activation_filter.h"
-#include "platform/x11/window_class.h"
-#include "platform/x11/x11_windows.h"
+#include "platform/qt/local_copies.h"
+#include "platform/qt/show_in_front.h"
 #include "platform/x11/xcb_connection.h"
 #include "x11_test_display.h"
 
@@ -18,6 +19,14 @@ namespace quillop::platform {
 namespace {
 
 using quillop::testing::WaitUntil;
+
+// Handles Qt's events until ready() holds or the deadline passes.
+bool ProcessUntil(const std::function<bool()>& ready) {
+  return WaitUntil([&] {
+    QApplication::processEvents();
+    return ready();
+  });
+}
 
 class UnderWindowManager : public ::testing::Test {
  protected:
@@ -82,69 +91,55 @@ class UnderWindowManager : public ::testing::Test {
   xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
   xcb_atom_t changeState_ = XCB_ATOM_NONE;
   xcb_atom_t wmState_ = XCB_ATOM_NONE;
-  X11Windows windows_{0};  // another copy's, without an application window of its own
 };
 
 std::unique_ptr<quillop::testing::WindowManager> UnderWindowManager::wm_;
 
-TEST_F(UnderWindowManager, BringingForwardActivatesAnotherProgramsWindow) {
-  const auto first = MakeShown();
-  const auto second = MakeShown();
-
-  windows_.BringForward(first);
-  EXPECT_TRUE(WaitUntil([&] { return Active() == first; }));
-  windows_.BringForward(second);
-  EXPECT_TRUE(WaitUntil([&] { return Active() == second; }));
-}
-
-TEST_F(UnderWindowManager, BringingForwardRestoresAMinimisedWindow) {
-  const auto w = MakeShown();
-  MakeShown();
-  Iconify(w);
-  ASSERT_TRUE(WaitUntil([&] { return Iconic(w); }));
-
-  windows_.BringForward(w);
-  EXPECT_TRUE(WaitUntil([&] { return !Iconic(w) && Active() == w; }));
-}
-
-TEST_F(UnderWindowManager, FramedWindowsAreNotCopiesButTheHiddenApplicationWindowIs) {
-  // Same class and title, but framed: the frame is the root's child, and it has no class.
-  MakeShown(std::string_view("quillop\0TApplication\0", 21), "Quillop");
-  QWidget app;
-  app.setAttribute(Qt::WA_NativeWindow);
-  app.setWindowTitle("Quillop");
-  const auto appId = static_cast<WindowId>(app.winId());
-  ASSERT_TRUE(SetWindowClass(static_cast<std::uint32_t>(appId), "quillop", "TApplication"));
-
-  EXPECT_EQ(X11Windows(appId).ProgramCopies(), (std::vector<ProgramCopy>{{appId, true}}));
-}
-
-// The whole way: another copy asks our never-shown application window; our handler shows and
-// activates our main window.
+// The whole way: another copy asks over the copies' socket, and the owner's handler shows,
+// restores and activates its main window, whatever state it was left in.
 TEST_F(UnderWindowManager, OwnerActivatesItsMainWindowOnRequest) {
-  QWidget app;
-  app.setAttribute(Qt::WA_NativeWindow);
-  app.setWindowTitle("Quillop");
-  QWidget main;
-  main.setWindowTitle("Main");
-  main.resize(200, 100);
-  ActivationFilter filter([&] {
-    main.showNormal();
-    main.raise();
-    main.activateWindow();
-  });
-  qApp->installNativeEventFilter(&filter);
+  enum class State { kNeverShown, kMinimised, kBehindAnother };
+  const struct {
+    const char* name;
+    State state;
+  } cases[] = {{"never shown (started minimised to the tray)", State::kNeverShown},
+               {"minimised", State::kMinimised},
+               {"behind another program's window", State::kBehindAnother}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QWidget main;
+    main.setWindowTitle("Main");
+    main.resize(200, 100);
+    LocalCopies owner(folder.path().toStdString(), [&] { ShowInFront(main); });
+    ASSERT_EQ(owner.Join().size(), 1u);
+    const auto id = [&] { return static_cast<xcb_window_t>(main.winId()); };
+    if (c.state != State::kNeverShown) {
+      main.show();
+      ASSERT_TRUE(
+          ProcessUntil([&] { return xcb::ReadProperty(c_.get(), id(), wmState_, 4).has_value(); }));
+    }
+    if (c.state == State::kMinimised) {
+      Iconify(id());
+      ASSERT_TRUE(ProcessUntil([&] { return Iconic(id()); }));
+    }
+    // Another program's window has the focus.
+    const auto other = MakeShown();
+    xcb_set_input_focus(c_.get(), XCB_INPUT_FOCUS_POINTER_ROOT, other, XCB_CURRENT_TIME);
+    xcb_flush(c_.get());
 
-  const auto other = MakeShown();  // the other copy's window has the focus
-  windows_.BringForward(other);
-  ASSERT_TRUE(WaitUntil([&] { return Active() == other; }));
-  windows_.BringForward(static_cast<WindowId>(app.winId()));
-  const bool active = WaitUntil([&] {
-    QApplication::processEvents();
-    return main.isVisible() && Active() == static_cast<xcb_window_t>(main.winId());
-  });
-  qApp->removeNativeEventFilter(&filter);
-  EXPECT_TRUE(active);
+    LocalCopies second(folder.path().toStdString(), nullptr);
+    const std::vector<ProgramCopy> copies = second.Join();
+    ASSERT_EQ(copies.size(), 2u);
+    second.Leave();
+    second.BringForward(copies[0].id);
+
+    EXPECT_TRUE(ProcessUntil([&] { return main.isVisible() && !Iconic(id()) && Active() == id(); }))
+        << "active window: " << Active();
+    xcb_destroy_window(c_.get(), other);
+    xcb_flush(c_.get());
+  }
 }
 
 }  // namespace

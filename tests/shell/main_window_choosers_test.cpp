@@ -71,7 +71,7 @@ class MainWindowChoosersTest : public ShellTest {
   platform::QtDialogs dialogs_{appObject_};
   platform::Platform platform_{
       fake.app,   fake.notificationArea, fake.timers,  fake.boxes, dialogs_,
-      fake.shell, fake.windows,          fake.cursors, fake.clock};
+      fake.shell, fake.copies,           fake.cursors, fake.clock};
   QTemporaryDir home_;
   QByteArray oldHome_;
 };

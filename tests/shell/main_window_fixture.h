@@ -76,12 +76,13 @@ class ShellTest : public ::testing::Test {
   }
 
   // The settings loaded from the scratch folder's settings file, then the windows in program
-  // order; the main window's start-up runs as the program runs it.
+  // order; the main window's start-up runs as the program runs it. A refused copy has none.
   void CreateWindows(bool runFormCreate = true) {
     LoadSettings(settings, Path("quillop.ini"));
     windows = std::make_unique<ProgramWindows>(
         settings, fake.platform, QIcon(), QIcon(),
         runFormCreate ? ProgramWindows::StartUp::kRun : ProgramWindows::StartUp::kSkip);
+    if (windows->Refused()) return;
     tray = &windows->Tray();
     form = &windows->Main();
     edit = &windows->Editor();

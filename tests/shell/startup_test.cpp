@@ -1,6 +1,7 @@
 // The main window's start-up steps, the switch timer, the time list and the close-after-pick
 // countdown, driven through the fake timers.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -177,28 +178,63 @@ TEST_F(StartupTest, AnErrorStopsTheRemainingStepsAndIsShown) {
   EXPECT_TRUE(form->isVisible()) << "steps before the error ran";
 }
 
-TEST_F(StartupTest, InstanceGuardRunsOnlyWhenOneInstanceIsSetAndStartUpGoesOn) {
-  // This copy and another, under the title the program gives itself.
+// The guard comes before the windows: a refused copy shows no window and no icon, picks
+// nothing, and leaves the settings file as it found it; the copy it lets run starts as usual.
+TEST_F(StartupTest, ARefusedCopyTouchesNothingAndAnAllowedOneStartsAsUsual) {
+  using platform::ProgramCopy;
+  struct Case {
+    const char* name;
+    bool oneInstance;
+    std::vector<ProgramCopy> copies;  // as joining finds them, oldest first
+    bool refused;
+  };
+  const Case cases[] = {
+      {"alone", true, {{1, true}}, false},
+      {"another copy runs", true, {{2, false}, {1, true}}, true},
+      {"two others run", true, {{3, false}, {2, false}, {1, true}}, true},
+      {"another copy runs, several allowed", false, {{2, false}, {1, true}}, false},
+      {"no place to meet", true, {}, false},
+  };
   fake.app.SetTitle("Quillop");
-  fake.windows.copies = {{1, true}, {2, false}};
   const std::string message = "message: There is 1 instance\rof Quillop\ralready running !";
-  for (const bool oneInstance : {false, true}) {
-    SCOPED_TRACE(oneInstance ? "OneInstance" : "several copies allowed");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     DestroyWindows();
     fake.log.Clear();
     fake.app.terminateRequests = 0;
+    fake.copies.copies = c.copies;
+    std::remove(Path("dest.txt").c_str());
     WriteFiles();
-    WriteIniWithFiles({"Time=0", "OneInstance=" + std::to_string(oneInstance)});
+    WriteIniWithFiles(
+        {"Time=0", "StartMinimized=0", "OneInstance=" + std::to_string(c.oneInstance)});
+    const std::string ini = ReadFile("quillop.ini");
 
-    StartUp();
+    CreateWindows();
 
-    EXPECT_EQ(CountEvents(message), oneInstance ? 1 : 0);
-    EXPECT_EQ(fake.app.terminateRequests, oneInstance ? 1 : 0);
-    if (oneInstance) {
-      EXPECT_LT(IndexOf("shown"), IndexOf(message));
-      EXPECT_LT(IndexOf(message), IndexOf(kFirstTip));
+    ASSERT_EQ(windows->Refused(), c.refused);
+    if (c.refused) {
+      EXPECT_EQ(fake.log.events,
+                (std::vector<std::string>{"join", "leave", message,
+                                          "bring forward " + std::to_string(c.copies[0].id),
+                                          "terminate"}));
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+      }
+      EXPECT_FALSE(fake.notificationArea.shown);
+      EXPECT_FALSE(fake.copies.joined);
+    } else {
+      ASSERT_FALSE(EventsStartingWith({"tray show"}).empty());
+      EXPECT_EQ(fake.log.events.front(), "join") << "the guard comes before the icon";
+      EXPECT_TRUE(form->isVisible());
+      EXPECT_EQ(Picks(), 1);
+      EXPECT_EQ(CountEvents(message), 0);
+      EXPECT_EQ(fake.app.terminateRequests, 0);
+      EXPECT_TRUE(fake.copies.joined);
     }
-    EXPECT_EQ(Picks(), 1) << "the rest of the start-up runs all the same";
+    EXPECT_EQ(Exists("dest.txt"), !c.refused) << "picked";
+
+    DestroyWindows();
+    EXPECT_EQ(ReadFile("quillop.ini") == ini, c.refused) << "settings saved";
   }
 }
 

@@ -68,8 +68,8 @@ QtApplication::~QtApplication() = default;
 
 bool QtApplication::ChooseDisplayPlatform() {
   if (qgetenv(kPlatformVariable).isEmpty()) {
-    // X11 or XWayland first: there the window list finds the other copies by their windows
-    // and can bring one forward. A Wayland session without XWayland runs natively.
+    // X11 or XWayland first: there the program places its own menu at the icon and keeps its
+    // windows off the taskbar. A Wayland session without XWayland runs natively.
     if (X11DisplayReachable()) {
       qputenv(kPlatformVariable, "xcb");
     } else if (WaylandSocketNamed() && WaylandPluginInstalled()) {

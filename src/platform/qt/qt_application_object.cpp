@@ -13,7 +13,7 @@ namespace quillop::platform {
 QtApplicationObject::QtApplicationObject(QtApplication& app, WindowPreparer prepareWindow)
     : app_(app), window_(std::make_unique<QWidget>(nullptr, Qt::Tool)) {
   window_->setObjectName(QStringLiteral("ApplicationWindow"));
-  // Native now, so other copies can find it although it is never shown.
+  // Native now, so the preparer gets its id although it is never shown.
   const WId id = window_->winId();
   if (prepareWindow) prepareWindow(id);
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, window_.get(),

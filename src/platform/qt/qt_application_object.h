@@ -1,8 +1,7 @@
 #pragma once
 // The application object on Qt: the title, the quit request, the default error handler, the
-// application window (a never-shown native top-level window that carries the title so other
-// copies of the program can find it), and which of the program's windows comes forward or
-// owns a box.
+// application window (a never-shown native top-level window that carries the title), and
+// which of the program's windows comes forward or owns a box.
 
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +18,7 @@ class QtApplication;
 class QtApplicationObject final : public Application {
  public:
   // Called once with the application window's native id right after it is created, before
-  // it gets its title; the X11 layer gives it a window class of its own there.
+  // it gets its title.
   using WindowPreparer = std::function<void(WId)>;
 
   explicit QtApplicationObject(QtApplication& app, WindowPreparer prepareWindow = {});

@@ -1,18 +1,18 @@
 #include "platform/qt/qt_platform.h"
 
-#include "platform/qt/no_copies.h"
+#include "platform/qt/local_copies.h"
 
 namespace quillop::platform {
 
-QtPlatform::QtPlatform(QtApplication& app, const WindowsFactory& makeWindows)
+QtPlatform::QtPlatform(QtApplication& app, std::unique_ptr<Copies> copies)
     : app_(app),
       appObject_(app),
       timers_(appObject_),
       boxes_(appObject_),
       dialogs_(appObject_),
-      windows_(makeWindows ? makeWindows(appObject_.WindowId()) : std::make_unique<NoCopies>()),
+      copies_(copies ? std::move(copies) : std::make_unique<LocalCopies>(std::nullopt, nullptr)),
       platform_{appObject_, notificationArea_, timers_,  boxes_, dialogs_,
-                shell_,     *windows_,         cursors_, clock_} {
+                shell_,     *copies_,          cursors_, clock_} {
   app_.SetErrorHandler([this](const std::exception& error) { appObject_.HandleException(error); });
 }
 

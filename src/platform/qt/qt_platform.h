@@ -5,7 +5,6 @@
 //   ... create the windows with qt.Get() ...
 //   return app.exec();
 
-#include <functional>
 #include <memory>
 
 #include "engine/clock.h"
@@ -23,11 +22,8 @@ namespace quillop::platform {
 
 class QtPlatform {
  public:
-  // Makes the windows group for the application window, once it exists and before it has a
-  // title; without one, no copy of the program is ever found.
-  using WindowsFactory = std::function<std::unique_ptr<Windows>(WId applicationWindow)>;
-
-  explicit QtPlatform(QtApplication& app, const WindowsFactory& makeWindows = {});
+  // copies: the running copies of the program; without them, no copy is ever found.
+  explicit QtPlatform(QtApplication& app, std::unique_ptr<Copies> copies = nullptr);
   ~QtPlatform();
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
@@ -44,7 +40,7 @@ class QtPlatform {
   QtMessageBoxes boxes_;
   QtDialogs dialogs_;
   QtShell shell_;
-  std::unique_ptr<Windows> windows_;
+  std::unique_ptr<Copies> copies_;
   QtCursorTable cursors_;
   SystemClock clock_;
   Platform platform_;
