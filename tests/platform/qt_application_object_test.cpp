@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     QtApplicationObject, BringToFrontUnavailable,
     ::testing::Values(Unavailable{"hidden", [](QWidget& w) { w.hide(); }},
                       Unavailable{"disabled", [](QWidget& w) { w.setEnabled(false); }}),
-    [](const ::testing::TestParamInfo<Unavailable>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Unavailable>& param) { return param.param.name; });
 
 TEST_F(BringToFront, FollowsTheWindowActivatedLast) {
   QWidget later;

@@ -306,7 +306,9 @@ TEST(QtDialogsOwner, DialogsBelongToTheActiveWindowAndBlockThatWindowOnly) {
         shown = true;
         EXPECT_EQ(dialog->parentWidget(), ownerShown ? &owner : nullptr);
         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
-        if (ownerShown) EXPECT_FALSE(ClickReaches(owner.button)) << "the owner waits";
+        if (ownerShown) {
+          EXPECT_FALSE(ClickReaches(owner.button)) << "the owner waits";
+        }
         EXPECT_TRUE(ClickReaches(tray.button)) << "the tray's window still answers";
         dialog->reject();
       });

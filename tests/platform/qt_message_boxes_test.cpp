@@ -232,7 +232,9 @@ TEST_F(QtMessageBoxesTest, BoxBelongsToTheActiveWindowAndBlocksThatWindowOnly) {
         EXPECT_EQ(box->parentWidget(), ownerShown ? &owner : nullptr);
         EXPECT_TRUE(box->isWindow());
         EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-        if (ownerShown) EXPECT_FALSE(ClickReaches(owner.button)) << "the owner waits for the box";
+        if (ownerShown) {
+          EXPECT_FALSE(ClickReaches(owner.button)) << "the owner waits for the box";
+        }
         EXPECT_TRUE(ClickReaches(tray.button)) << "the tray's window still answers";
         box->buttons().first()->click();
       });

@@ -108,7 +108,7 @@ TEST_F(XcbTest, ApplicationWindowIsFoundByItsTitleWithoutBeingMapped) {
   EXPECT_EQ(Property(id, Atom("_NET_WM_NAME")), "Quillop");
   EXPECT_EQ(Property(id, XCB_ATOM_WM_NAME), "Quillop");
   const std::string wmClass = Property(id, XCB_ATOM_WM_CLASS);
-  EXPECT_EQ(wmClass.substr(wmClass.find('\0') + 1), std::string("quillop\0", 8));
+  EXPECT_EQ(wmClass.substr(wmClass.find('\0') + 1), std::string("Quillop\0", 8));
 
   const auto cookie = xcb_get_window_attributes(connection_, id);
   std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(

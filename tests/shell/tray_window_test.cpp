@@ -56,12 +56,12 @@ TEST_F(TrayWindowTest, TrayWindowStaysOutOfViewAndItsIconIsInTheTray) {
 TEST_F(TrayWindowTest, PictureIsLoadedAfterTheIconIsAddedAndSentWithTheRefresh) {
   QPixmap picture(32, 32);
   picture.fill(Qt::darkBlue);
-  TrayWindow tray(fake.platform, QIcon(picture));
+  TrayWindow own(fake.platform, QIcon(picture));
 
   const auto adds = Calls(Op::Show);
   ASSERT_EQ(adds.size(), 1u);
   EXPECT_TRUE(adds[0].picture.isNull()) << "added while the picture is not loaded yet";
-  const auto* icon = tray.findChild<TrayIcon*>(QStringLiteral("TrayIcon1"));
+  const auto* icon = own.findChild<TrayIcon*>(QStringLiteral("TrayIcon1"));
   ASSERT_NE(icon, nullptr);
   EXPECT_FALSE(icon->Icon().isNull());
   EXPECT_TRUE(Calls(Op::Update).empty());
