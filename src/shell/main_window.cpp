@@ -42,6 +42,22 @@ bool AllNamesSet(const ProgramSettings& s) {
   return !s.Source.empty() && !s.Destination.empty() && !s.Tagfile.empty();
 }
 
+// Which of the three names are missing, in the captions of the Settings tab, and where to set
+// them: the detail under "ERROR: One or more files not defined !".
+std::string MissingNames(const ProgramSettings& s) {
+  std::vector<std::string> missing;
+  if (s.Tagfile.empty()) missing.emplace_back("\"File with taglines\"");
+  if (s.Source.empty()) missing.emplace_back("\"Source file\"");
+  if (s.Destination.empty()) missing.emplace_back("\"Destination file\"");
+  std::string list;
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    if (i > 0) list += i + 1 == missing.size() ? " and " : ", ";
+    list += missing[i];
+  }
+  return "Not chosen yet: " + list + ". Choose " + (missing.size() == 1 ? "it" : "them") +
+         " with the Select buttons of the Settings tab.";
+}
+
 void SetMemoFont(QPlainTextEdit* memo, const QFont& font, const QColor& color) {
   memo->setFont(font);
   QPalette p = memo->palette();
@@ -226,8 +242,13 @@ void MainWindow::onPickClicked() {
   if (AllNamesSet(settings_)) {
     PickTagline();
   } else {
-    ReportStatus(kFilesNotDefined);
+    ReportStatus(kFilesNotDefined, MissingNames(settings_));
   }
+}
+
+void MainWindow::NameChosen() {
+  // The error about missing names is answered once the last one is chosen.
+  if (AllNamesSet(settings_) && statusText_ == kFilesNotDefined) ReportStatus(kReady, kAllNamesSet);
 }
 
 void MainWindow::onExitClicked() { ExitProgram(); }
@@ -273,8 +294,10 @@ bool MainWindow::ChooseFile(std::string& name, QLineEdit& box,
 }
 
 void MainWindow::onSelectTagfileClicked() {
-  if (ChooseFile(settings_.Tagfile, *tagfileBox_, kTagfileOptions, kTextFirst, Dialog::kOpen))
+  if (ChooseFile(settings_.Tagfile, *tagfileBox_, kTagfileOptions, kTextFirst, Dialog::kOpen)) {
     ReadTaglines();
+    NameChosen();
+  }
   if (!settings_.Tagfile.empty()) CheckNumberOfTags();
 }
 
@@ -287,11 +310,14 @@ void MainWindow::onSelectSourceClicked() {
   settings_.Source = *chosen;
   ShowFileName(*sourceBox_, *chosen);
   ReadSourcefile();
+  NameChosen();
 }
 
 void MainWindow::onSelectDestinationClicked() {
-  ChooseFile(settings_.Destination, *destinationBox_, kDestinationOptions, kAllFirst,
-             Dialog::kSave);
+  if (ChooseFile(settings_.Destination, *destinationBox_, kDestinationOptions, kAllFirst,
+                 Dialog::kSave)) {
+    NameChosen();
+  }
 }
 
 void MainWindow::onFontClicked() {

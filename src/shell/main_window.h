@@ -41,6 +41,10 @@ inline constexpr const char* kVersionText =
     "Quillop 1.60\xDF"
     "1";
 inline constexpr const char* kNoTagfileYet = "** No tagfile selected yet **";
+// The status once the last missing file name is chosen, and what the Last result page adds.
+inline constexpr const char* kReady = "Ready";
+inline constexpr const char* kAllNamesSet =
+    "All three files are chosen: each pick writes the destination file.";
 inline constexpr const char* kSelectSourceFirst = "Select \"Source file\" first !";
 inline constexpr const char* kConfirmSaveSource = "Do you want to save the source file ?";
 inline constexpr const char* kConfirmSaveSourceEdits =
@@ -191,6 +195,8 @@ class MainWindow final : public QWidget {
   void ShowTaglineCount(std::int64_t count);
   void SetTagCountText(const std::string& text);
   void SetStatusText(const std::string& text);
+  // After a file name was chosen: says "Ready" where the status told of missing names.
+  void NameChosen();
   void SetResultText(const std::string& text);
   int TaglineListSelection() const;
   void SetTaglineListHint(const std::string& hint);
@@ -207,6 +213,7 @@ class MainWindow final : public QWidget {
   QPushButton* pickButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
   QLabel* statusLabel_ = nullptr;
+  std::string statusText_;  // the bytes statusLabel_ shows
   QLabel* versionLabel_ = nullptr;
   MailLink* mailLink_ = nullptr;
   QFrame* countdownPanel_ = nullptr;

@@ -224,6 +224,7 @@ void MainWindow::ReadSourcefile() {
 // --- the controls ---------------------------------------------------------------------------
 
 void MainWindow::SetStatusText(const std::string& text) {
+  statusText_ = text;
   statusLabel_->setText(platform::OneLineText(platform::DecodeBytes(text)));
 }
 
@@ -273,9 +274,14 @@ void MainWindow::CentreOnScreen() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // The close box only hides the window; the program lives on in the tray.
+  // The close box only hides the window; the program lives on in the tray. Without a tray a
+  // hidden window could not be reached again, so it is minimised instead.
   event->ignore();
-  hide();
+  if (platform_.notificationArea.CurrentHost() == platform::NotificationArea::Host::None) {
+    showMinimized();
+  } else {
+    hide();
+  }
 }
 
 }  // namespace quillop

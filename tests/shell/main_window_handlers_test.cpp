@@ -147,6 +147,72 @@ TEST_F(MainWindowHandlersTest, CloseBoxOnlyHidesTheWindow) {
   EXPECT_EQ(Tabs()->currentWidget(), Find<QWidget>("TabSheet3")) << "showing keeps the tab";
 }
 
+// Without any tray a hidden window could not be reached again: the close box minimises it.
+TEST_F(MainWindowHandlersTest, CloseBoxMinimisesTheWindowWhereThereIsNoTray) {
+  fake.notificationArea.host = platform::NotificationArea::Host::None;
+  form->close();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->isMinimized());
+  EXPECT_EQ(fake.app.terminateRequests, 0);
+}
+
+// The fixed status says that names are missing; the Last result page says which and where
+// they are chosen; once the last is chosen the status says "Ready".
+TEST_F(MainWindowHandlersTest, MissingNamesAreToldAndChoosingTheLastSaysReady) {
+  const struct {
+    const char* name;
+    std::vector<const char*> set;  // which names are set: tags, source, dest
+    std::string detail;
+  } cases[] = {
+      {"none set",
+       {},
+       "Not chosen yet: \"File with taglines\", \"Source file\" and \"Destination file\". "
+       "Choose them with the Select buttons of the Settings tab."},
+      {"destination missing",
+       {"tags", "source"},
+       "Not chosen yet: \"Destination file\". Choose it with the Select buttons of the "
+       "Settings tab."},
+      {"tagline file and source missing",
+       {"dest"},
+       "Not chosen yet: \"File with taglines\" and \"Source file\". Choose them with the "
+       "Select buttons of the Settings tab."},
+  };
+  WriteFile("tags.txt", "one\n");
+  WriteFile("source.txt", "%TAG%\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto has = [&](const char* n) {
+      return std::find(c.set.begin(), c.set.end(), std::string_view(n)) != c.set.end();
+    };
+    settings.Tagfile = has("tags") ? Path("tags.txt") : "";
+    settings.Source = has("source") ? Path("source.txt") : "";
+    settings.Destination = has("dest") ? Path("dest.txt") : "";
+    Click(Find<QPushButton>("Button4"));
+    EXPECT_EQ(Status(), kFilesNotDefined);
+    EXPECT_EQ(ResultText(), std::string(kFilesNotDefined) + "\n" + c.detail);
+  }
+
+  // Choosing a name while others are missing changes nothing; the last one says "Ready".
+  settings.Tagfile.clear();
+  settings.Source.clear();
+  settings.Destination = Path("dest.txt");
+  Click(Find<QPushButton>("Button4"));
+  fake.dialogs.openResults = {Path("tags.txt"), Path("source.txt")};
+  Click(Find<QPushButton>("Button1"));
+  EXPECT_EQ(Status(), kFilesNotDefined);
+  Click(Find<QPushButton>("Button2"));
+  EXPECT_EQ(Status(), kReady);
+  EXPECT_EQ(ResultText(), std::string(kReady) + "\n" + kAllNamesSet);
+  EXPECT_EQ(ToolTip(), kReady);
+
+  // A status that tells of something else stays.
+  Click(Find<QPushButton>("Button4"));
+  EXPECT_EQ(Status(), "one");
+  fake.dialogs.saveResults = {Path("dest.txt")};
+  Click(Find<QPushButton>("Button3"));
+  EXPECT_EQ(Status(), "one");
+}
+
 // --- choosing files --------------------------------------------------------------------------
 
 TEST_F(MainWindowHandlersTest, TaglineFileChooserReadsThenRecounts) {
