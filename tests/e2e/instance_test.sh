@@ -60,16 +60,9 @@ start_refused() {
   [ "$rc" -eq 0 ] || e2e_fail "the refused copy ended with exit code $rc"
   cmp "$dir/quillop.ini.before" "$dir/quillop.ini" || e2e_fail "the refused copy changed its settings file"
   cmp "$dir/signature.txt.before" "$dir/signature.txt" || e2e_fail "the refused copy wrote the destination"
-  [ "$(tray_icons | wc -l)" -eq "$2" ] || e2e_fail "icons in the tray: $(tray_icons | wc -l)"
+  [ "$(e2e_tray_icon_windows | wc -l)" -eq "$2" ] || e2e_fail "icons in the tray: $(e2e_tray_icon_windows | wc -l)"
 }
 
-# Every icon of the program in the tray, one a line.
-tray_icons() {
-  local w
-  for w in $(xdotool search --all --onlyvisible --class '^quillop$' 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w")" = quillop ] && echo "$w"
-  done
-}
 
 # True when the active window is the main window ("Quillop 1.60ß1") of the process.
 main_window_active() {

@@ -237,16 +237,22 @@ e2e_visible_windows() {
   xdotool search --onlyvisible --name "$1" 2>/dev/null
 }
 
-# The program's tray icon window on an XEmbed tray: the visible window of ours titled "Quillop"
-# (the application's name) that is icon-sized, since a message box carries the same caption
-# and the main window and the editor carry their own; with a pid, only that copy's. Prints it,
-# or fails when there is none.
-e2e_tray_icon_window() {
+# The program's tray icon windows on an XEmbed tray, one a line: the visible windows of ours
+# titled "Quillop" (the application's name) that are icon-sized, since a message box carries
+# the same caption and the main window and the editor carry their own; with a pid, only that
+# copy's.
+e2e_tray_icon_windows() {
   local w WIDTH HEIGHT
   for w in $(xdotool search --all --onlyvisible ${1:+--pid "$1"} --class '^quillop$' 2>/dev/null); do
     [ "$(xdotool getwindowname "$w")" = Quillop ] || continue
     eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(WIDTH|HEIGHT)=')"
-    [ "$WIDTH" -le 64 ] && [ "$HEIGHT" -le 64 ] && echo "$w" && return 0
+    if [ "$WIDTH" -le 64 ] && [ "$HEIGHT" -le 64 ]; then echo "$w"; fi
   done
-  return 1
+}
+
+# The first of them; fails when there is none.
+e2e_tray_icon_window() {
+  local first
+  first=$(e2e_tray_icon_windows "$@" | head -n1)
+  [ -n "$first" ] && echo "$first"
 }
