@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -143,8 +144,10 @@ void MainWindow::ConnectHandlers() {
           [this] { Run(&MainWindow::onSwitchTimeChosen); });
   connect(taglineList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { Run(&MainWindow::onTaglineSelected); });
-  // Any left double click in the list, on an entry or not, asks for the manual pick.
+  // Any left double click in the list, on an entry or not, asks for the manual pick; so does
+  // Enter, for the keyboard.
   taglineList_->viewport()->installEventFilter(this);
+  taglineList_->installEventFilter(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -152,6 +155,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     Run(&MainWindow::onUseTaglineRequested);
     return true;
+  }
+  if (watched == taglineList_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      Run(&MainWindow::onUseTaglineRequested);
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -228,7 +239,7 @@ void MainWindow::onCountdownTick() {
     return;
   }
   --closeCountdown_;
-  keepOpenButton_->setText(QStringLiteral("Keep open (%1)").arg(closeCountdown_));
+  keepOpenButton_->setText(QString::fromLatin1(kKeepOpenCaption).arg(closeCountdown_));
 }
 
 void MainWindow::onKeepOpenClicked() {

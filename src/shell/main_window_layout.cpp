@@ -1,4 +1,5 @@
-// The main window's controls: names, kinds, texts, hints, places and tab order.
+// The main window's controls: names, kinds, texts, hints, places, mnemonics, the names screen
+// readers announce, and tab order.
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -9,12 +10,14 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <initializer_list>
 
 #include "components/about_mail_link.h"
 #include "components/about_texts.h"
+#include "platform/qt/caption_label.h"
 #include "platform/qt/fitted_label.h"
 #include "platform/qt/readable_color.h"
 #include "shell/main_window.h"
@@ -61,6 +64,13 @@ QLabel* MakeFixedLabel(QWidget* parent, const char* name, const char* text, QRec
   label->setAlignment(alignment);
   label->SetDesignGeometry(geometry, anchor);
   return label;
+}
+
+// The label names control (see SetCaption); it is fitted again, since with a buddy its "&"
+// marks the mnemonic and takes no room.
+void Caption(QLabel* label, QWidget& control) {
+  platform::SetCaption(*label, control);
+  static_cast<platform::FittedLabel*>(label)->FitToText();
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRect geometry,
@@ -132,15 +142,18 @@ void MainWindow::BuildLayout() {
     const char* caption;
   };
   for (const Sheet& s :
-       {Sheet{&pickPage_, "TabSheet1", "Quillop"}, Sheet{&settingsPage_, "TabSheet2", "Settings"},
-        Sheet{&sourcePage_, "TabSheet3", "Source file"},
-        Sheet{&taglinesPage_, "TabSheet4", "Taglines"},
-        Sheet{&resultPage_, "TabSheet5", "Last result"}}) {
+       {Sheet{&pickPage_, "TabSheet1", "&Quillop"}, Sheet{&settingsPage_, "TabSheet2", "&Settings"},
+        Sheet{&sourcePage_, "TabSheet3", "S&ource file"},
+        Sheet{&taglinesPage_, "TabSheet4", "&Taglines"},
+        Sheet{&resultPage_, "TabSheet5", "Last &result"}}) {
     *s.field = new QWidget;
     (*s.field)->setObjectName(QLatin1String(s.name));
     pages_->addTab(*s.field, QString::fromUtf8(s.caption));
   }
   pages_->setCurrentWidget(pickPage_);
+  // Focusable (for its tab bar), so screen readers want a name; the tab bar takes that of its
+  // current tab.
+  pages_->setAccessibleName(QStringLiteral("Quillop pages"));
 
   BuildPickPage();
   BuildSettingsPage();
@@ -148,14 +161,28 @@ void MainWindow::BuildLayout() {
   BuildTaglinesPage();
   BuildResultPage();
   platform::SetFontOnWidgets(*this, DesignFont());
+
+  // Reading order: the tabs, then each page from top left to bottom right. The window opens
+  // with the focus on the pick button.
+  SetTabOrder({pages_->tabBar(),    pickButton_,          exitButton_,
+               tagfileBox_,         selectTagfileButton_, sourceBox_,
+               selectSourceButton_, destinationBox_,      selectDestinationButton_,
+               switchTimeBox_,      fontButton_,          startMinimizedBox_,
+               closeAfterPickBox_,  oneInstanceBox_,      sourceMemo_,
+               saveSourceButton_,   reloadSourceButton_,  taglineList_,
+               useTaglineButton_,   refreshButton_,       editButton_,
+               resultMemo_});
+  pickButton_->setFocus();
 }
 
 void MainWindow::BuildPickPage() {
   QWidget* page = pickPage_;
   pickButton_ =
-      MakeButton(page, "Button4", "Quillop", {5, 13, 75, 21}, "Click to select a new tagline");
+      MakeButton(page, "Button4", "Quillo&p", {5, 13, 75, 21}, "Click to select a new tagline");
+  // Its caption is also the first tab's.
+  pickButton_->setAccessibleName(QStringLiteral("Quillop: pick a new tagline"));
   MakeLabel(page, "Label7", "Click here to pick a new tagline", 96, 17);
-  exitButton_ = MakeButton(page, "Button5", "Exit", {5, 38, 75, 21}, "Quit this program");
+  exitButton_ = MakeButton(page, "Button5", "E&xit", {5, 38, 75, 21}, "Quit this program");
   MakeLabel(page, "Label8", "Click here to quit the program", 96, 42);
 
   QFrame* statusPanel = MakePanel(page, "Panel1", {5, 66, 393, 24});
@@ -197,29 +224,37 @@ void MainWindow::BuildPickPage() {
   MakeLabel(countdownPanel_, "Label14",
             "in 5 seconds. Press the button to keep this program open !", 8, 26);
   keepOpenButton_ = Make<QToolButton>(countdownPanel_, "SpeedButton1");
-  keepOpenButton_->setText(QStringLiteral("Keep open (5)"));
+  keepOpenButton_->setText(QString::fromLatin1(kKeepOpenCaption).arg(5));
   keepOpenButton_->setGeometry(298, 12, 81, 26);
   keepOpenButton_->setFocusPolicy(Qt::NoFocus);
   countdownPanel_->hide();
-
-  SetTabOrder({exitButton_, pickButton_});
 }
 
 void MainWindow::BuildSettingsPage() {
   QWidget* page = settingsPage_;
-  MakeLabel(page, "Label1", "File with taglines", 5, 8);
+  // The three Select buttons read alike; screen readers tell them apart by what they select.
+  QLabel* tagfileLabel = MakeLabel(page, "Label1", "F&ile with taglines", 5, 8);
   tagfileBox_ = MakeNameBox(page, "TagfileFilenameBox", {125, 4, 193, 21});
-  selectTagfileButton_ = MakeButton(page, "Button1", "Select", {323, 4, 75, 21},
+  tagfileBox_->setAccessibleName(QStringLiteral("Name of the file with taglines"));
+  Caption(tagfileLabel, *tagfileBox_);
+  selectTagfileButton_ = MakeButton(page, "Button1", "Se&lect", {323, 4, 75, 21},
                                     "Click to select the file with taglines");
-  MakeLabel(page, "Label2", "Source file", 5, 34);
+  selectTagfileButton_->setAccessibleName(QStringLiteral("Select the file with taglines"));
+  QLabel* sourceLabel = MakeLabel(page, "Label2", "So&urce file", 5, 34);
   sourceBox_ = MakeNameBox(page, "SourceFilenameBox", {125, 30, 193, 21});
-  selectSourceButton_ = MakeButton(page, "Button2", "Select", {323, 30, 75, 21},
+  sourceBox_->setAccessibleName(QStringLiteral("Name of the source file"));
+  Caption(sourceLabel, *sourceBox_);
+  selectSourceButton_ = MakeButton(page, "Button2", "Sele&ct", {323, 30, 75, 21},
                                    "Click to select the source file for tagfile");
-  MakeLabel(page, "Label3", "Destination file", 5, 60);
+  selectSourceButton_->setAccessibleName(QStringLiteral("Select the source file"));
+  QLabel* destinationLabel = MakeLabel(page, "Label3", "&Destination file", 5, 60);
   destinationBox_ = MakeNameBox(page, "DestinationFilenameBox", {125, 56, 193, 21});
-  selectDestinationButton_ = MakeButton(page, "Button3", "Select", {323, 56, 75, 21},
+  destinationBox_->setAccessibleName(QStringLiteral("Name of the destination file"));
+  Caption(destinationLabel, *destinationBox_);
+  selectDestinationButton_ = MakeButton(page, "Button3", "S&elect", {323, 56, 75, 21},
                                         "Click to select the destination file for tagfile");
-  MakeLabel(page, "Label4", "Time between switching", 5, 85);
+  selectDestinationButton_->setAccessibleName(QStringLiteral("Select the destination file"));
+  QLabel* timeLabel = MakeLabel(page, "Label4", "Time &between switching", 5, 85);
 
   switchTimeBox_ = Make<QComboBox>(page, "SwitchTimeBox");
   switchTimeBox_->setEditable(false);
@@ -230,36 +265,60 @@ void MainWindow::BuildSettingsPage() {
   switchTimeBox_->setCurrentIndex(-1);
   switchTimeBox_->setGeometry(125, 81, 49, 21);
   switchTimeBox_->setToolTip(QStringLiteral("Select the time between switching taglines"));
+  switchTimeBox_->setAccessibleName(QStringLiteral("Time between switching, in minutes"));
+  Caption(timeLabel, *switchTimeBox_);
 
   MakeLabel(page, "Label6", "minutes", 180, 86);
-  fontButton_ = MakeButton(page, "Button6", "Font select", {323, 81, 75, 21},
+  fontButton_ = MakeButton(page, "Button6", "&Font select", {323, 81, 75, 21},
                            "Click to select font for Source File & Last Result windows");
-  MakeLabel(page, "Label5", "Start minimized", 5, 109);
-  startMinimizedBox_ = MakeCheckBox(page, "StartMinimizedBox", {125, 107, 14, 17},
-                                    "When checked, the program will start minimized");
-  MakeLabel(page, "Label12", "Pick, then close", 217, 109);
-  closeAfterPickBox_ = MakeCheckBox(page, "CloseAfterPickBox", {301, 107, 17, 17},
-                                    "When checked, the program will pick a tagline and then close");
-  MakeLabel(page, "Label15", "Allow one copy of Quillop at a time", 112, 127);
-  oneInstanceBox_ = MakeCheckBox(page, "OneInstanceBox", {301, 125, 17, 17},
-                                 "When checked, only one copy of Quillop can be started");
-
-  SetTabOrder({tagfileBox_, sourceBox_, destinationBox_, switchTimeBox_, startMinimizedBox_,
-               selectTagfileButton_, selectSourceButton_, selectDestinationButton_, fontButton_,
-               closeAfterPickBox_, oneInstanceBox_});
+  // Each check box's caption is the label to its left (above it for the last one).
+  struct Check {
+    QCheckBox** field;
+    const char* name;
+    QRect geometry;
+    const char* hint;
+    const char* labelName;
+    const char* caption;
+    QPoint labelPlace;
+  };
+  for (const Check& c : {Check{&startMinimizedBox_,
+                               "StartMinimizedBox",
+                               {125, 107, 14, 17},
+                               "When checked, the program will start minimized",
+                               "Label5",
+                               "Start &minimized",
+                               {5, 109}},
+                         Check{&closeAfterPickBox_,
+                               "CloseAfterPickBox",
+                               {301, 107, 17, 17},
+                               "When checked, the program will pick a tagline and then close",
+                               "Label12",
+                               "&Pick, then close",
+                               {217, 109}},
+                         Check{&oneInstanceBox_,
+                               "OneInstanceBox",
+                               {301, 125, 17, 17},
+                               "When checked, only one copy of Quillop can be started",
+                               "Label15",
+                               "&Allow one copy of Quillop at a time",
+                               {112, 127}}}) {
+    QLabel* label = MakeLabel(page, c.labelName, c.caption, c.labelPlace.x(), c.labelPlace.y());
+    *c.field = MakeCheckBox(page, c.name, c.geometry, c.hint);
+    Caption(label, **c.field);
+  }
 }
 
 void MainWindow::BuildSourcePage() {
   QWidget* page = sourcePage_;
   sourceMemo_ = MakeMemo(page, "SourceMemo", {3, 5, 393, 113});
   sourceMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  sourceMemo_->setAccessibleName(QStringLiteral("Source file contents"));
   saveSourceButton_ =
-      MakeButton(page, "SaveButton", "Save", {5, 124, 75, 21}, "Click to save the source file");
-  reloadSourceButton_ = MakeButton(page, "Button8", "Reload", {88, 124, 75, 21});
+      MakeButton(page, "SaveButton", "S&ave", {5, 124, 75, 21}, "Click to save the source file");
+  reloadSourceButton_ = MakeButton(page, "Button8", "Re&load", {88, 124, 75, 21});
   sourceNotSavedLabel_ = MakeLabel(page, "SourceNotSavedLabel", kSourceNotSaved, 171, 128);
   SetTextColor(sourceNotSavedLabel_, kMaroon);
   sourceNotSavedLabel_->hide();
-  SetTabOrder({sourceMemo_, saveSourceButton_, reloadSourceButton_});
 }
 
 void MainWindow::BuildTaglinesPage() {
@@ -273,12 +332,14 @@ void MainWindow::BuildTaglinesPage() {
   taglineList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   taglineModel_ = new TaglineListModel(taglineList_);
   taglineList_->setModel(taglineModel_);
+  taglineList_->setAccessibleName(QStringLiteral("Taglines to choose from"));
 
   useTaglineButton_ =
-      MakeButton(page, "Button7", "Select", {5, 124, 70, 21}, "Click to use the selected tagline");
-  refreshButton_ = MakeButton(page, "Button10", "Refresh", {79, 124, 70, 21},
+      MakeButton(page, "Button7", "Sele&ct", {5, 124, 70, 21}, "Click to use the selected tagline");
+  useTaglineButton_->setAccessibleName(QStringLiteral("Use the selected tagline"));
+  refreshButton_ = MakeButton(page, "Button10", "Re&fresh", {79, 124, 70, 21},
                               "Click to read the tagline file again");
-  editButton_ = MakeButton(page, "Button9", "Edit", {153, 124, 75, 21});
+  editButton_ = MakeButton(page, "Button9", "&Edit", {153, 124, 75, 21});
   tagCountLabel_ = MakeLabel(page, "NumberOfTagsLabel", "Total taglines: 0", 297, 128);
 
   // Created after the count label and opaque, so while shown it covers it. It keeps its right
@@ -289,14 +350,13 @@ void MainWindow::BuildTaglinesPage() {
   SetTextColor(capWarning_, kMaroon);
   capWarning_->setAutoFillBackground(true);
   capWarning_->hide();
-
-  SetTabOrder({taglineList_, useTaglineButton_, refreshButton_, editButton_});
 }
 
 void MainWindow::BuildResultPage() {
   resultMemo_ = MakeMemo(resultPage_, "LastResultMemo", {3, 5, 393, 138});
   resultMemo_->setReadOnly(true);
   resultMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  resultMemo_->setAccessibleName(QStringLiteral("Last result contents"));
 }
 
 }  // namespace quillop

@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/qt/accessible_roles.h"
 #include "shell/main_window.h"
 #include "shell/tagline_editor.h"
 #include "shell/tray_window.h"
@@ -17,6 +18,8 @@ ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& pl
   instanceGuard_.Enabled = settings.OneInstance;
   if (instanceGuard_.CheckOtherCopies()) return;
 
+  // Before any window exists, so screen readers get the window roles from the start.
+  platform::InstallAccessibleRoles();
   tray_ = std::make_unique<TrayWindow>(platform, trayIcon);
   tray_->setWindowIcon(windowIcon);
   platform::Dispatch(platform.app, [this] { tray_->FormCreate(); });

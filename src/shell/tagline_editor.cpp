@@ -95,6 +95,8 @@ TaglineEditor::TaglineEditor(ProgramSettings& settings, platform::Platform& plat
 
   memo_ = new ByteMemo(client);
   memo_->setObjectName(QStringLiteral("MemoField"));
+  // No label shows beside it; screen readers still say what it holds.
+  memo_->setAccessibleName(QStringLiteral("Tagline file contents"));
   memo_->setFocus();
   client->SetChildren(bevel, memo_);
   // Also on each widget, so a style sheet rule cannot cut the inheritance.

@@ -614,6 +614,18 @@ TEST_F(MainWindowHandlersTest, ManualPickWritesTheSelectedEntryWithItsOriginalBy
        },
        "-- second caf\xE9\r\n\xA9\r\n"},
       {"double click", [&] { DoubleClickList(RowCentre(0)); }, "-- first\r\n\xA9\r\n"},
+      {"Return",
+       [&] {
+         SelectRow(1);
+         QTest::keyClick(TaglineList(), Qt::Key_Return);
+       },
+       "-- second caf\xE9\r\n\xA9\r\n"},
+      {"Enter on the keypad",
+       [&] {
+         SelectRow(0);
+         QTest::keyClick(TaglineList(), Qt::Key_Enter, Qt::KeypadModifier);
+       },
+       "-- first\r\n\xA9\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -652,6 +664,8 @@ TEST_F(MainWindowHandlersTest, ManualPickWithoutEntryOrSelectionSaysSo) {
          DoubleClickList({20, 100});
        },
        "info: No tagline selected !"},
+      {"nothing selected, Enter", "a\r\nb\r\n",
+       [&] { QTest::keyClick(TaglineList(), Qt::Key_Return); }, "info: No tagline selected !"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

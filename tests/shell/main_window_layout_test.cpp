@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "main_window_fixture.h"
+#include "platform/qt/caption_label.h"
 #include "text_fit.h"
 
 namespace quillop::testing {
@@ -185,9 +186,12 @@ const ControlRow kControls[] = {
     {"LastResultMemo", "QPlainTextEdit", "TabSheet5", {3, 5, 393, 138}, "", nullptr},
 };
 
+// The text as shown: a mnemonic's "&" is not (on a label only with a buddy).
 QString TextOf(QWidget* w) {
-  if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
-  if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+  if (auto* label = qobject_cast<QLabel*>(w))
+    return label->buddy() ? platform::WithoutMnemonic(label->text()) : label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(w))
+    return platform::WithoutMnemonic(button->text());
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
   if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText();
   return {};
@@ -247,7 +251,7 @@ TEST_F(MainWindowLayoutTest, TabsComeInOrderWithTheFirstActive) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(tabs[i].sheet);
     EXPECT_EQ(Tabs()->widget(i)->objectName().toStdString(), tabs[i].sheet);
-    EXPECT_EQ(Tabs()->tabText(i).toStdString(), tabs[i].caption);
+    EXPECT_EQ(platform::WithoutMnemonic(Tabs()->tabText(i)).toStdString(), tabs[i].caption);
     // One row of tabs, all in view.
     EXPECT_TRUE(Tabs()->tabBar()->rect().contains(Tabs()->tabBar()->tabRect(i)));
   }
@@ -320,16 +324,17 @@ TEST_F(MainWindowLayoutTest, NoTextIsClippedUnderAStyleSheet) {
   ExpectNoTextClipped(*form);
 }
 
-TEST_F(MainWindowLayoutTest, FocusMovesInTheDesignedTabOrderOnEachPage) {
+TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
   struct Chain {
     QWidget* page;
     std::vector<const char*> order;
   };
   const Chain chains[] = {
-      {Find<QWidget>("TabSheet1"), {"Button5", "Button4"}},
+      // Reading order: row by row, left to right.
+      {Find<QWidget>("TabSheet1"), {"Button4", "Button5"}},
       {Find<QWidget>("TabSheet2"),
-       {"TagfileFilenameBox", "SourceFilenameBox", "DestinationFilenameBox", "SwitchTimeBox",
-        "StartMinimizedBox", "Button1", "Button2", "Button3", "Button6", "CloseAfterPickBox",
+       {"TagfileFilenameBox", "Button1", "SourceFilenameBox", "Button2", "DestinationFilenameBox",
+        "Button3", "SwitchTimeBox", "Button6", "StartMinimizedBox", "CloseAfterPickBox",
         "OneInstanceBox"}},
       {Find<QWidget>("TabSheet3"), {"SourceMemo", "SaveButton", "Button8"}},
       {Find<QWidget>("TabSheet4"), {"ListBoxManual", "Button7", "Button10", "Button9"}},

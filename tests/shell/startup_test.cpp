@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "main_window_fixture.h"
+#include "platform/qt/caption_label.h"
 
 namespace quillop::testing {
 namespace {
@@ -90,7 +91,8 @@ TEST_F(StartupTest, StartUpPicksShowsAndStartsTimersByTheSettings) {
     if (c.closeAfterPick) {
       EXPECT_EQ(form->CloseCountdown(), 5);
     }
-    EXPECT_EQ(Find<QToolButton>("SpeedButton1")->text().toStdString(), "Keep open (5)");
+    EXPECT_EQ(platform::WithoutMnemonic(Find<QToolButton>("SpeedButton1")->text()).toStdString(),
+              "Keep open (5)");
 
     EXPECT_EQ(settings.Time, c.time);
     EXPECT_EQ(settings.CloseAfterPick, c.closeAfterPick);
@@ -346,13 +348,15 @@ TEST_F(StartupTest, CountdownEndsTheProgramAtTheSixthTick) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(captions[i]);
     ASSERT_TRUE(Timer2().Tick());
-    EXPECT_EQ(Find<QToolButton>("SpeedButton1")->text().toStdString(), captions[i]);
+    EXPECT_EQ(platform::WithoutMnemonic(Find<QToolButton>("SpeedButton1")->text()).toStdString(),
+              captions[i]);
     EXPECT_EQ(form->CloseCountdown(), 4 - i);
     EXPECT_EQ(fake.app.terminateRequests, 0);
   }
   ASSERT_TRUE(Timer2().Tick());
   EXPECT_EQ(fake.app.terminateRequests, 1);
-  EXPECT_EQ(Find<QToolButton>("SpeedButton1")->text().toStdString(), "Keep open (0)");
+  EXPECT_EQ(platform::WithoutMnemonic(Find<QToolButton>("SpeedButton1")->text()).toStdString(),
+            "Keep open (0)");
 }
 
 TEST_F(StartupTest, KeepOpenStopsTheCountdownForGood) {
@@ -360,14 +364,16 @@ TEST_F(StartupTest, KeepOpenStopsTheCountdownForGood) {
   WriteIniWithFiles({"CloseAfterPick=1", "OneInstance=0"});
   StartUp();
   for (int i = 0; i < 3; ++i) Timer2().Tick();
-  ASSERT_EQ(Find<QToolButton>("SpeedButton1")->text().toStdString(), "Keep open (2)");
+  ASSERT_EQ(platform::WithoutMnemonic(Find<QToolButton>("SpeedButton1")->text()).toStdString(),
+            "Keep open (2)");
 
   QTest::mouseClick(Find<QToolButton>("SpeedButton1"), Qt::LeftButton);
 
   EXPECT_FALSE(Find<QFrame>("PanelClickClose")->isVisibleTo(Find<QWidget>("TabSheet1")));
   EXPECT_FALSE(Timer2().Enabled());
   EXPECT_FALSE(Timer2().Tick());
-  EXPECT_EQ(Find<QToolButton>("SpeedButton1")->text().toStdString(), "Keep open (2)");
+  EXPECT_EQ(platform::WithoutMnemonic(Find<QToolButton>("SpeedButton1")->text()).toStdString(),
+            "Keep open (2)");
   EXPECT_EQ(form->CloseCountdown(), 2);
   EXPECT_EQ(fake.app.terminateRequests, 0);
   // The option box changes only the next start.

@@ -134,7 +134,9 @@ TEST_F(WindowStatesTest, EnterPressesTheFocusedButton) {
   for (const QPushButton* button : buttons) {
     SCOPED_TRACE(button->objectName().toStdString());
     EXPECT_TRUE(button->autoDefault());
-    EXPECT_FALSE(button->isDefault()) << "no button is the default while it lacks the focus";
+    // The window opens with the focus on the pick button, which is then the default.
+    EXPECT_EQ(button->isDefault(), button->hasFocus())
+        << "no button is the default while it lacks the focus";
   }
 
   // "Quillop" with no files named says so in the status line.
