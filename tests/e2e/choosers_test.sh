@@ -69,17 +69,16 @@ main=$(main_window)
 xdotool windowactivate --sync "$main"
 main_focused || e2e_fail "the main window did not take the focus"
 
-# The keyboard's way to the Settings tab and its first Select button: Ctrl+Tab turns the page,
-# and six Tabs along its tab chain reach the button.
-xdotool key ctrl+Tab
-xdotool key Tab Tab Tab Tab Tab Tab space
+# The keyboard's way to the Settings tab (Alt+S) and the tagline file's Select button (Alt+L,
+# "Se&lect").
+xdotool key alt+s alt+l
 type_into_dialog Open mytags
-# Two Tabs on: the destination's Select button.
-xdotool key Tab Tab space
+# The destination's Select button: Alt+E ("S&elect").
+xdotool key alt+e
 type_into_dialog "Save As" mysig
 
-# Back to the main tab: focus lands on Exit, one Tab on is the pick button.
-xdotool key ctrl+shift+Tab Tab space
+# Back to the first tab (Alt+Q) and its pick button (Alt+P, "Quillo&p").
+xdotool key alt+q alt+p
 e2e_wait_for 15 destination_is_a_pick ||
   e2e_fail "mysig holds no pick: $(od -c "$FILES/mysig" 2>&1 | head)"
 [ ! -e "$FILES/mysig.txt" ] || e2e_fail "mysig.txt was written"

@@ -144,9 +144,9 @@ scenario_minimised() {
       e2e_fail "$path left the main window out of sight: $(describe "$main")"
   done
 
-  # The focus is on the tab bar: back to the first tab, where Tab goes to "Exit".
-  xdotool key Left Left Left Left Tab Return
-  e2e_wait_for 15 e2e_process_ended "$pid" || e2e_fail "Enter on \"Exit\" did not end the program"
+  # Alt+X, the mnemonic of "E&xit", on the first tab.
+  xdotool key alt+q alt+x
+  e2e_wait_for 15 e2e_process_ended "$pid" || e2e_fail "Alt+X (\"Exit\") did not end the program"
   wait_exit "$pid"
 }
 
@@ -170,10 +170,10 @@ start_on_taglines() {
 scenario_editor() {
   start_on_taglines
   local pid=$PID main=$MAIN editor
-  # From the tab bar: the list, "Select", "Refresh", "Edit".
-  xdotool key Tab Tab Tab Tab Return
+  # Alt+E, the mnemonic of "&Edit".
+  xdotool key alt+e
   e2e_wait_for 10 shown "$pid" '^Quillop Editor$' ||
-    e2e_fail "Enter on \"Edit\" did not open the editor"
+    e2e_fail "Alt+E (\"Edit\") did not open the editor"
   editor=$(e2e_window_of "$pid" '^Quillop Editor$')
   e2e_wait_for 10 in_front "$editor" || e2e_fail "the editor opened behind: $(describe "$editor")"
 
@@ -215,10 +215,10 @@ scenario_editor() {
 scenario_box() {
   start_on_taglines
   local pid=$PID main=$MAIN box path
-  # From the tab bar: the list (nothing selected), then "Select": "No tagline selected !".
-  xdotool key Tab Tab Return
+  # Nothing selected in the list, then Alt+C ("Sele&ct"): "No tagline selected !".
+  xdotool key alt+c
   e2e_wait_for 10 shown "$pid" '^Quillop$' ||
-    e2e_fail "Enter on \"Select\" showed no box"
+    e2e_fail "Alt+C (\"Select\") showed no box"
   box=$(e2e_window_of "$pid" '^Quillop$')
   [ "$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$main")" ] ||
     e2e_fail "the box does not belong to the main window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
