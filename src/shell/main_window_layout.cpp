@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <initializer_list>
 
+#include <tuple>
+#include <utility>
 #include "components/about_mail_link.h"
 #include "components/about_texts.h"
 #include "platform/qt/caption_label.h"
@@ -233,27 +235,26 @@ void MainWindow::BuildPickPage() {
 void MainWindow::BuildSettingsPage() {
   QWidget* page = settingsPage_;
   // The three Select buttons read alike; screen readers tell them apart by what they select.
-  QLabel* tagfileLabel = MakeLabel(page, "Label1", "F&ile with taglines", 5, 8);
-  tagfileBox_ = MakeNameBox(page, "TagfileFilenameBox", {125, 4, 193, 21});
-  tagfileBox_->setAccessibleName(QStringLiteral("Name of the file with taglines"));
-  Caption(tagfileLabel, *tagfileBox_);
-  selectTagfileButton_ = MakeButton(page, "Button1", "Se&lect", {323, 4, 75, 21},
-                                    "Click to select the file with taglines");
-  selectTagfileButton_->setAccessibleName(QStringLiteral("Select the file with taglines"));
-  QLabel* sourceLabel = MakeLabel(page, "Label2", "So&urce file", 5, 34);
-  sourceBox_ = MakeNameBox(page, "SourceFilenameBox", {125, 30, 193, 21});
-  sourceBox_->setAccessibleName(QStringLiteral("Name of the source file"));
-  Caption(sourceLabel, *sourceBox_);
-  selectSourceButton_ = MakeButton(page, "Button2", "Sele&ct", {323, 30, 75, 21},
-                                   "Click to select the source file for tagfile");
-  selectSourceButton_->setAccessibleName(QStringLiteral("Select the source file"));
-  QLabel* destinationLabel = MakeLabel(page, "Label3", "&Destination file", 5, 60);
-  destinationBox_ = MakeNameBox(page, "DestinationFilenameBox", {125, 56, 193, 21});
-  destinationBox_->setAccessibleName(QStringLiteral("Name of the destination file"));
-  Caption(destinationLabel, *destinationBox_);
-  selectDestinationButton_ = MakeButton(page, "Button3", "S&elect", {323, 56, 75, 21},
-                                        "Click to select the destination file for tagfile");
-  selectDestinationButton_->setAccessibleName(QStringLiteral("Select the destination file"));
+  const auto fileRow = [page](const char* labelName, const char* caption, const char* boxName,
+                              const char* buttonName, const char* buttonText, int y,
+                              const char* hint, const char* what) {
+    QLabel* label = MakeLabel(page, labelName, caption, 5, y + 4);
+    QLineEdit* box = MakeNameBox(page, boxName, {125, y, 193, 21});
+    box->setAccessibleName(QStringLiteral("Name of the ") + QString::fromUtf8(what));
+    Caption(label, *box);
+    QPushButton* button = MakeButton(page, buttonName, buttonText, {323, y, 75, 21}, hint);
+    button->setAccessibleName(QStringLiteral("Select the ") + QString::fromUtf8(what));
+    return std::pair{box, button};
+  };
+  std::tie(tagfileBox_, selectTagfileButton_) =
+      fileRow("Label1", "F&ile with taglines", "TagfileFilenameBox", "Button1", "Se&lect", 4,
+              "Click to select the file with taglines", "file with taglines");
+  std::tie(sourceBox_, selectSourceButton_) =
+      fileRow("Label2", "So&urce file", "SourceFilenameBox", "Button2", "Sele&ct", 30,
+              "Click to select the source file for tagfile", "source file");
+  std::tie(destinationBox_, selectDestinationButton_) =
+      fileRow("Label3", "&Destination file", "DestinationFilenameBox", "Button3", "S&elect", 56,
+              "Click to select the destination file for tagfile", "destination file");
   QLabel* timeLabel = MakeLabel(page, "Label4", "Time &between switching", 5, 85);
 
   switchTimeBox_ = Make<QComboBox>(page, "SwitchTimeBox");
