@@ -3,7 +3,6 @@
 #include <QFont>
 
 #include "components/about_texts.h"
-#include "platform/qt/font_families.h"
 
 namespace quillop {
 
@@ -12,16 +11,13 @@ const char* ContactAddress() { return QUILLOP_CONTACT_ADDRESS; }
 void ConfigureAboutMailLink(MailLink& link) {
   // In the order a form stream sets the properties: those of the base first.
   link.setObjectName(QStringLiteral("Mailit"));
-  link.setGeometry(242, 32, 113, 14);
   link.SetHint(kAboutMailHint);
   link.SetMailTo(ContactAddress());
   link.SetColorLeave(clNavy);
   link.SetColorEnter(clBlue);
   link.SetMailHint(kAboutMailHint);
-  QFont font;
-  platform::SetSansFace(font, QLatin1String(platform::kLinkFace));
-  font.setPixelSize(11);
-  link.setFont(font);
+  // The desktop's font, as the rest of the window.
+  link.setFont(QFont());
   link.SetFontColor(clNavy);
   link.SetShowHint(true);
 }

@@ -19,9 +19,10 @@
 #include <array>
 #include <optional>
 
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/text_codec.h"
 #include "shell/main_window_list_model.h"
-#include "shell/main_window_style.h"
+#include "shell/window_style.h"
 #include "shell/off_taskbar.h"
 #include "shell/tagline_editor.h"
 #include "shell/tray_window.h"
@@ -59,16 +60,19 @@ std::string MissingNames(const ProgramSettings& s) {
          " with the Select buttons of the Settings tab.";
 }
 
-void SetMemoFont(QPlainTextEdit* memo, const QFont& font, const QColor& color) {
-  memo->setFont(font);
+// An empty font leaves the memo in the desktop's font.
+void SetMemoFont(QPlainTextEdit* memo, const std::optional<QFont>& font, const QColor& color) {
+  memo->setFont(font.value_or(QFont()));
   QPalette p = memo->palette();
   p.setColor(QPalette::Text, color.isValid() ? color : QPalette().color(QPalette::Text));
   memo->setPalette(p);
 }
 
-// A file name box shows the start of the path, as a read-only name box should.
+// A file name box shows the start of the path, as a read-only name box should, and the whole
+// path as its tooltip.
 void ShowFileName(QLineEdit& box, const std::string& name) {
   box.setText(platform::DecodeBytes(name));
+  box.setToolTip(box.text());
   box.setCursorPosition(0);
 }
 
@@ -182,12 +186,9 @@ void MainWindow::FormCreate() {
 
   ShowFileName(*destinationBox_, settings_.Destination);
   ShowFileName(*sourceBox_, settings_.Source);
-  platform::Font memoFont;
-  memoFont.Name = settings_.FontName;
-  memoFont.Height = 0;
-  memoFont.Size = settings_.FontSize;
-  SetMemoFont(sourceMemo_, ToQFont(memoFont), {});
-  SetMemoFont(resultMemo_, ToQFont(memoFont), {});
+  const std::optional<QFont> memoFont = MemoFont(settings_.FontName, settings_.FontSize);
+  SetMemoFont(sourceMemo_, memoFont, {});
+  SetMemoFont(resultMemo_, memoFont, {});
   ShowFileName(*tagfileBox_, settings_.Tagfile);
   switchTimeBox_->setCurrentIndex(ItemForMinutes(settings_.Time));
   closeAfterPickBox_->setChecked(settings_.CloseAfterPick);
@@ -341,8 +342,8 @@ void MainWindow::onFontClicked() {
 }
 
 void MainWindow::ApplyMemoFont(const platform::Font& font) {
-  const QFont qfont = ToQFont(font);
-  const QColor color = ToQColor(font.Color);
+  const QFont qfont = platform::ToQFont(font);
+  const QColor color = platform::ToQColor(font.Color);
   SetMemoFont(resultMemo_, qfont, color);
   SetMemoFont(sourceMemo_, qfont, color);
 }

@@ -1,10 +1,12 @@
-// The main window's controls: names, kinds, texts, hints, places, mnemonics, the names screen
-// readers announce, and tab order.
+// The main window's controls: names, kinds, texts, hints, their arrangement in layouts on the
+// desktop's font, mnemonics, the names screen readers announce, and tab order.
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -14,23 +16,27 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <initializer_list>
-
 #include <tuple>
 #include <utility>
+
 #include "components/about_mail_link.h"
 #include "components/about_texts.h"
 #include "platform/qt/caption_label.h"
-#include "platform/qt/fitted_label.h"
+#include "platform/qt/eliding_label.h"
 #include "platform/qt/readable_color.h"
 #include "shell/main_window.h"
 #include "shell/main_window_list_model.h"
-#include "shell/main_window_style.h"
+#include "shell/window_style.h"
 #include "version/version_text.h"
 
 namespace quillop {
 namespace {
 
-constexpr QRect kTaglineListPlace{3, 5, 393, 113};
+// Room around and between the controls of a page: tight, as a small utility's window is.
+constexpr int kPageMargin = 5;
+constexpr int kSpacing = 5;
+// The buttons are at least as wide as designed, so the window keeps its look at small fonts.
+constexpr int kButtonWidth = 75;
 
 template <typename W>
 W* Make(QWidget* parent, const char* name) {
@@ -42,80 +48,87 @@ W* Make(QWidget* parent, const char* name) {
 // A design colour, kept readable on the label's background (lighter on a dark theme).
 void SetTextColor(QWidget* w, const QColor& color) { new platform::FixedTextColor(*w, color); }
 
-platform::FittedLabel* MakeFittedLabel(QWidget* parent, const char* name, const char* text,
-                                       platform::FittedLabel::Fit fit) {
-  auto* label = new platform::FittedLabel(parent, fit);
-  label->setObjectName(QLatin1String(name));
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* label = Make<QLabel>(parent, name);
+  label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromUtf8(text));
-  return label;
-}
-
-// An auto-sized label: its size follows its text.
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* label = MakeFittedLabel(parent, name, text, platform::FittedLabel::Fit::ToText);
-  label->move(x, y);
-  label->FitToText();
-  return label;
-}
-
-// A label placed as designed, grown from its anchor only where a style or scale needs it.
-QLabel* MakeFixedLabel(QWidget* parent, const char* name, const char* text, QRect geometry,
-                       Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                       Qt::Alignment anchor = Qt::AlignLeft) {
-  auto* label = MakeFittedLabel(parent, name, text, platform::FittedLabel::Fit::AtLeastDesign);
   label->setAlignment(alignment);
-  label->SetDesignGeometry(geometry, anchor);
   return label;
 }
 
-// The label names control (see SetCaption); it is fitted again, since with a buddy its "&"
-// marks the mnemonic and takes no room.
-void Caption(QLabel* label, QWidget& control) {
-  platform::SetCaption(*label, control);
-  static_cast<platform::FittedLabel*>(label)->FitToText();
-}
+// A button at least as wide as designed, wider where its text needs it. (A minimum width set
+// on the button would let a layout squeeze a longer text below its size hint.)
+template <typename B>
+class DesignWidthButton final : public B {
+ public:
+  DesignWidthButton(QWidget* parent, int width) : B(parent), width_(width) {}
+  QSize sizeHint() const override { return B::sizeHint().expandedTo({width_, 0}); }
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRect geometry,
+ private:
+  int width_;
+};
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text,
                         const char* hint = nullptr) {
-  auto* button = Make<QPushButton>(parent, name);
+  auto* button = new DesignWidthButton<QPushButton>(parent, kButtonWidth);
+  button->setObjectName(QLatin1String(name));
   button->setText(QString::fromUtf8(text));
-  button->setGeometry(geometry);
   // Enter presses the button that has the focus, as Space does.
   button->setAutoDefault(true);
   if (hint) button->setToolTip(QString::fromUtf8(hint));
   return button;
 }
 
-// A panel with a raised outer and a lowered inner bevel; opaque, so it covers what lies below.
-QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry) {
+// A panel with a sunken frame; opaque, so it covers what lies below.
+QFrame* MakePanel(QWidget* parent, const char* name) {
   auto* panel = Make<QFrame>(parent, name);
   panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
   panel->setLineWidth(1);
-  panel->setGeometry(geometry);
   panel->setAutoFillBackground(true);
   return panel;
 }
 
-QLineEdit* MakeNameBox(QWidget* parent, const char* name, QRect geometry) {
+QLineEdit* MakeNameBox(QWidget* parent, const char* name) {
   auto* box = Make<QLineEdit>(parent, name);
   box->setReadOnly(true);
-  box->setGeometry(geometry);
+  // Paths are long: the box takes the room the window has.
+  box->setMinimumWidth(120);
   return box;
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect geometry, const char* hint) {
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* hint) {
   auto* box = Make<QCheckBox>(parent, name);
-  box->setGeometry(geometry);
   box->setToolTip(QString::fromUtf8(hint));
   return box;
 }
 
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, QRect geometry) {
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
   auto* memo = Make<QPlainTextEdit>(parent, name);
-  memo->setGeometry(geometry);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setMinimumHeight(60);
   return memo;
+}
+
+template <typename L>
+L* MakeLayout(QWidget* owner, int margin = kPageMargin) {
+  auto* layout = new L(owner);
+  layout->setContentsMargins(margin, margin, margin, margin);
+  layout->setSpacing(kSpacing);
+  return layout;
+}
+
+// One cell for two widgets: the one made later lies over the earlier while shown.
+QWidget* Overlay(QWidget* parent, const char* name) {
+  auto* cell = Make<QWidget>(parent, name);
+  auto* layout = new QGridLayout(cell);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return cell;
+}
+void AddToOverlay(QWidget* cell, QWidget* w) {
+  static_cast<QGridLayout*>(cell->layout())->addWidget(w, 0, 0);
 }
 
 void SetTabOrder(std::initializer_list<QWidget*> chain) {
@@ -129,15 +142,13 @@ void SetTabOrder(std::initializer_list<QWidget*> chain) {
 }  // namespace
 
 void MainWindow::BuildLayout() {
-  setFont(DesignFont());
-  // At the end, the font also goes on every control: a style sheet rule cuts inheritance.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(409, 178);
+                 Qt::WindowCloseButtonHint);
 
   pages_ = Make<QTabWidget>(this, "PageControl1");
-  pages_->setGeometry(0, 0, 409, 177);
   pages_->setUsesScrollButtons(false);
+  auto* windowLayout = MakeLayout<QVBoxLayout>(this, 0);
+  windowLayout->addWidget(pages_);
   struct Sheet {
     QWidget** field;
     const char* name;
@@ -162,7 +173,6 @@ void MainWindow::BuildLayout() {
   BuildSourcePage();
   BuildTaglinesPage();
   BuildResultPage();
-  platform::SetFontOnWidgets(*this, DesignFont());
 
   // Reading order: the tabs, then each page from top left to bottom right. The window opens
   // with the focus on the pick button.
@@ -175,33 +185,67 @@ void MainWindow::BuildLayout() {
                useTaglineButton_,   refreshButton_,       editButton_,
                resultMemo_});
   pickButton_->setFocus();
+  // The size of the design at the default font; larger where the font needs it.
+  resize(minimumSizeHint().expandedTo({409, 178}));
 }
 
 void MainWindow::BuildPickPage() {
   QWidget* page = pickPage_;
-  pickButton_ =
-      MakeButton(page, "Button4", "Quillo&p", {5, 13, 75, 21}, "Click to select a new tagline");
+  auto* layout = MakeLayout<QVBoxLayout>(page);
+
+  // The two buttons with what they do beside them; while the close countdown runs, its panel
+  // lies over them.
+  QWidget* top = Overlay(page, "PickButtons");
+  auto* buttons = new QWidget(top);
+  auto* grid = new QGridLayout(buttons);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(3 * kSpacing);
+  grid->setVerticalSpacing(kSpacing);
+  pickButton_ = MakeButton(buttons, "Button4", "Quillo&p", "Click to select a new tagline");
   // Its caption is also the first tab's.
   pickButton_->setAccessibleName(QStringLiteral("Quillop: pick a new tagline"));
-  MakeLabel(page, "Label7", "Click here to pick a new tagline", 96, 17);
-  exitButton_ = MakeButton(page, "Button5", "E&xit", {5, 38, 75, 21}, "Quit this program");
-  MakeLabel(page, "Label8", "Click here to quit the program", 96, 42);
+  exitButton_ = MakeButton(buttons, "Button5", "E&xit", "Quit this program");
+  grid->addWidget(pickButton_, 0, 0);
+  grid->addWidget(MakeLabel(buttons, "Label7", "Click here to pick a new tagline"), 0, 1);
+  grid->addWidget(exitButton_, 1, 0);
+  grid->addWidget(MakeLabel(buttons, "Label8", "Click here to quit the program"), 1, 1);
+  grid->setColumnStretch(1, 1);
+  AddToOverlay(top, buttons);
 
-  QFrame* statusPanel = MakePanel(page, "Panel1", {5, 66, 393, 24});
-  // Taglines longer than the panel are cut at its edge.
-  auto* status =
-      MakeFittedLabel(statusPanel, "LastTagline", "", platform::FittedLabel::Fit::DesignWidth);
-  status->SetDesignGeometry({7, 5, 378, 13});
+  countdownPanel_ = MakePanel(top, "PanelClickClose");
+  auto* countdown = MakeLayout<QHBoxLayout>(countdownPanel_);
+  auto* countdownText = new QVBoxLayout;
+  countdownText->setSpacing(0);
+  countdownText->addWidget(MakeLabel(countdownPanel_, "Label13",
+                                     "Quillop picked the tagline below for you and will close"));
+  countdownText->addWidget(MakeLabel(countdownPanel_, "Label14",
+                                     "in 5 seconds. Press the button to keep this program open !"));
+  countdown->addLayout(countdownText, 1);
+  keepOpenButton_ = new DesignWidthButton<QToolButton>(countdownPanel_, 81);
+  keepOpenButton_->setObjectName(QStringLiteral("SpeedButton1"));
+  keepOpenButton_->setText(QString::fromLatin1(kKeepOpenCaption).arg(5));
+  keepOpenButton_->setFocusPolicy(Qt::NoFocus);
+  countdown->addWidget(keepOpenButton_, 0, Qt::AlignVCenter);
+  AddToOverlay(top, countdownPanel_);
+  countdownPanel_->hide();
+  layout->addWidget(top);
+
+  QFrame* statusPanel = MakePanel(page, "Panel1");
+  auto* status = new platform::ElidingLabel(statusPanel);
+  status->setObjectName(QStringLiteral("LastTagline"));
   statusLabel_ = status;
   SetTextColor(statusLabel_, kNavy);
+  MakeLayout<QHBoxLayout>(statusPanel, 4)->addWidget(statusLabel_);
+  layout->addWidget(statusPanel);
 
-  QFrame* aboutPanel = MakePanel(page, "Panel2", {5, 96, 393, 49});
-  const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-  versionLabel_ =
-      MakeFixedLabel(aboutPanel, "Label9", "Quillop", {8, 4, 377, 13}, centred, Qt::AlignHCenter);
+  QFrame* aboutPanel = MakePanel(page, "Panel2");
+  auto* about = MakeLayout<QVBoxLayout>(aboutPanel, 4);
+  about->setSpacing(1);
+  const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+  versionLabel_ = MakeLabel(aboutPanel, "Label9", "Quillop", centred);
   SetTextColor(versionLabel_, kMaroon);
-  QLabel* rights = MakeFixedLabel(aboutPanel, "Label10", kAboutRightsNotice, {8, 18, 377, 13},
-                                  centred, Qt::AlignHCenter);
+  about->addWidget(versionLabel_);
+  QLabel* rights = MakeLabel(aboutPanel, "Label10", kAboutRightsNotice, centred);
   // The panel has no room for the licence; its notice tells it on hover and to screen readers.
   const QString licence =
       QString::fromUtf8(kLicenceStatement.data(), static_cast<qsizetype>(kLicenceStatement.size()))
@@ -209,54 +253,53 @@ void MainWindow::BuildPickPage() {
           .replace(QLatin1Char('\n'), QLatin1Char(' '));
   rights->setToolTip(licence);
   rights->setAccessibleDescription(licence);
-  // The credit line ends where the mail link begins, so the two read as one line.
-  auto* credit = static_cast<platform::FittedLabel*>(
-      MakeFixedLabel(aboutPanel, "Label11", kAboutCreditLine, {44, 32, 197, 13},
-                     Qt::AlignRight | Qt::AlignTop, Qt::AlignRight));
+  about->addWidget(rights);
+  // The credit line and the mail link read as one line, centred together.
+  auto* creditLine = new QHBoxLayout;
+  creditLine->setSpacing(0);
+  creditLine->addStretch();
+  QLabel* credit = MakeLabel(aboutPanel, "Label11", kAboutCreditLine);
   credit->setText(credit->text() + QLatin1Char(' '));
-  credit->FitToText();
-
+  creditLine->addWidget(credit);
   mailLink_ = new MailLink(platform_, platform_.cursors, aboutPanel);
   ConfigureAboutMailLink(*mailLink_);
-
-  // Last control of the page, so while shown it lies over the buttons and their labels.
-  countdownPanel_ = MakePanel(page, "PanelClickClose", {5, 9, 393, 52});
-  MakeLabel(countdownPanel_, "Label13", "Quillop picked the tagline below for you and will close",
-            8, 12);
-  MakeLabel(countdownPanel_, "Label14",
-            "in 5 seconds. Press the button to keep this program open !", 8, 26);
-  keepOpenButton_ = Make<QToolButton>(countdownPanel_, "SpeedButton1");
-  keepOpenButton_->setText(QString::fromLatin1(kKeepOpenCaption).arg(5));
-  keepOpenButton_->setGeometry(298, 12, 81, 26);
-  keepOpenButton_->setFocusPolicy(Qt::NoFocus);
-  countdownPanel_->hide();
+  creditLine->addWidget(mailLink_);
+  creditLine->addStretch();
+  about->addLayout(creditLine);
+  layout->addWidget(aboutPanel);
+  layout->addStretch();
 }
 
 void MainWindow::BuildSettingsPage() {
   QWidget* page = settingsPage_;
+  auto* grid = MakeLayout<QGridLayout>(page);
+  grid->setColumnStretch(1, 1);
   // The three Select buttons read alike; screen readers tell them apart by what they select.
-  const auto fileRow = [page](const char* labelName, const char* caption, const char* boxName,
-                              const char* buttonName, const char* buttonText, int y,
-                              const char* hint, const char* what) {
-    QLabel* label = MakeLabel(page, labelName, caption, 5, y + 4);
-    QLineEdit* box = MakeNameBox(page, boxName, {125, y, 193, 21});
+  const auto fileRow = [page, grid](int row, const char* labelName, const char* caption,
+                                    const char* boxName, const char* buttonName,
+                                    const char* buttonText, const char* hint, const char* what) {
+    QLabel* label = MakeLabel(page, labelName, caption);
+    QLineEdit* box = MakeNameBox(page, boxName);
     box->setAccessibleName(QStringLiteral("Name of the ") + QString::fromUtf8(what));
-    Caption(label, *box);
-    QPushButton* button = MakeButton(page, buttonName, buttonText, {323, y, 75, 21}, hint);
+    platform::SetCaption(*label, *box);
+    QPushButton* button = MakeButton(page, buttonName, buttonText, hint);
     button->setAccessibleName(QStringLiteral("Select the ") + QString::fromUtf8(what));
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    grid->addWidget(button, row, 2);
     return std::pair{box, button};
   };
   std::tie(tagfileBox_, selectTagfileButton_) =
-      fileRow("Label1", "F&ile with taglines", "TagfileFilenameBox", "Button1", "Se&lect", 4,
+      fileRow(0, "Label1", "F&ile with taglines", "TagfileFilenameBox", "Button1", "Se&lect",
               "Click to select the file with taglines", "file with taglines");
   std::tie(sourceBox_, selectSourceButton_) =
-      fileRow("Label2", "So&urce file", "SourceFilenameBox", "Button2", "Sele&ct", 30,
+      fileRow(1, "Label2", "So&urce file", "SourceFilenameBox", "Button2", "Sele&ct",
               "Click to select the source file for tagfile", "source file");
   std::tie(destinationBox_, selectDestinationButton_) =
-      fileRow("Label3", "&Destination file", "DestinationFilenameBox", "Button3", "S&elect", 56,
+      fileRow(2, "Label3", "&Destination file", "DestinationFilenameBox", "Button3", "S&elect",
               "Click to select the destination file for tagfile", "destination file");
-  QLabel* timeLabel = MakeLabel(page, "Label4", "Time &between switching", 5, 85);
 
+  QLabel* timeLabel = MakeLabel(page, "Label4", "Time &between switching");
   switchTimeBox_ = Make<QComboBox>(page, "SwitchTimeBox");
   switchTimeBox_->setEditable(false);
   switchTimeBox_->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
@@ -264,100 +307,122 @@ void MainWindow::BuildSettingsPage() {
                             QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30"),
                             QStringLiteral("60")});
   switchTimeBox_->setCurrentIndex(-1);
-  switchTimeBox_->setGeometry(125, 81, 49, 21);
   switchTimeBox_->setToolTip(QStringLiteral("Select the time between switching taglines"));
   switchTimeBox_->setAccessibleName(QStringLiteral("Time between switching, in minutes"));
-  Caption(timeLabel, *switchTimeBox_);
-
-  MakeLabel(page, "Label6", "minutes", 180, 86);
-  fontButton_ = MakeButton(page, "Button6", "&Font select", {323, 81, 75, 21},
+  platform::SetCaption(*timeLabel, *switchTimeBox_);
+  auto* timeRow = new QHBoxLayout;
+  timeRow->addWidget(switchTimeBox_);
+  timeRow->addWidget(MakeLabel(page, "Label6", "minutes"));
+  timeRow->addStretch();
+  fontButton_ = MakeButton(page, "Button6", "&Font select",
                            "Click to select font for Source File & Last Result windows");
-  // Each check box's caption is the label to its left (above it for the last one).
+  grid->addWidget(timeLabel, 3, 0);
+  grid->addLayout(timeRow, 3, 1);
+  grid->addWidget(fontButton_, 3, 2);
+
+  // Each check box stands right of its caption: the first in the column of the file names,
+  // the other two at the right edge, one above the other.
   struct Check {
     QCheckBox** field;
     const char* name;
-    QRect geometry;
     const char* hint;
     const char* labelName;
     const char* caption;
-    QPoint labelPlace;
   };
-  for (const Check& c : {Check{&startMinimizedBox_,
-                               "StartMinimizedBox",
-                               {125, 107, 14, 17},
-                               "When checked, the program will start minimized",
-                               "Label5",
-                               "Start &minimized",
-                               {5, 109}},
-                         Check{&closeAfterPickBox_,
-                               "CloseAfterPickBox",
-                               {301, 107, 17, 17},
-                               "When checked, the program will pick a tagline and then close",
-                               "Label12",
-                               "&Pick, then close",
-                               {217, 109}},
-                         Check{&oneInstanceBox_,
-                               "OneInstanceBox",
-                               {301, 125, 17, 17},
-                               "When checked, only one copy of Quillop can be started",
-                               "Label15",
-                               "&Allow one copy of Quillop at a time",
-                               {112, 127}}}) {
-    QLabel* label = MakeLabel(page, c.labelName, c.caption, c.labelPlace.x(), c.labelPlace.y());
-    *c.field = MakeCheckBox(page, c.name, c.geometry, c.hint);
-    Caption(label, **c.field);
-  }
+  const auto check = [page](const Check& c) {
+    QLabel* label = MakeLabel(page, c.labelName, c.caption);
+    *c.field = MakeCheckBox(page, c.name, c.hint);
+    platform::SetCaption(*label, **c.field);
+    return label;
+  };
+  grid->addWidget(
+      check({&startMinimizedBox_, "StartMinimizedBox",
+             "When checked, the program will start minimized", "Label5", "Start &minimized"}),
+      4, 0);
+  auto* firstRow = new QHBoxLayout;
+  firstRow->addWidget(startMinimizedBox_);
+  firstRow->addStretch();
+  firstRow->addWidget(check({&closeAfterPickBox_, "CloseAfterPickBox",
+                             "When checked, the program will pick a tagline and then close",
+                             "Label12", "&Pick, then close"}));
+  firstRow->addWidget(closeAfterPickBox_);
+  grid->addLayout(firstRow, 4, 1, 1, 2);
+  auto* secondRow = new QHBoxLayout;
+  secondRow->addStretch();
+  secondRow->addWidget(check({&oneInstanceBox_, "OneInstanceBox",
+                              "When checked, only one copy of Quillop can be started", "Label15",
+                              "&Allow one copy of Quillop at a time"}));
+  secondRow->addWidget(oneInstanceBox_);
+  grid->addLayout(secondRow, 5, 0, 1, 3);
+  grid->setRowStretch(6, 1);
 }
 
 void MainWindow::BuildSourcePage() {
   QWidget* page = sourcePage_;
-  sourceMemo_ = MakeMemo(page, "SourceMemo", {3, 5, 393, 113});
+  auto* layout = MakeLayout<QVBoxLayout>(page);
+  sourceMemo_ = MakeMemo(page, "SourceMemo");
   sourceMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   sourceMemo_->setAccessibleName(QStringLiteral("Source file contents"));
-  saveSourceButton_ =
-      MakeButton(page, "SaveButton", "S&ave", {5, 124, 75, 21}, "Click to save the source file");
-  reloadSourceButton_ = MakeButton(page, "Button8", "Re&load", {88, 124, 75, 21});
-  sourceNotSavedLabel_ = MakeLabel(page, "SourceNotSavedLabel", kSourceNotSaved, 171, 128);
+  layout->addWidget(sourceMemo_, 1);
+  saveSourceButton_ = MakeButton(page, "SaveButton", "S&ave", "Click to save the source file");
+  reloadSourceButton_ = MakeButton(page, "Button8", "Re&load");
+  sourceNotSavedLabel_ = MakeLabel(page, "SourceNotSavedLabel", kSourceNotSaved);
   SetTextColor(sourceNotSavedLabel_, kMaroon);
   sourceNotSavedLabel_->hide();
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(saveSourceButton_);
+  buttons->addWidget(reloadSourceButton_);
+  buttons->addWidget(sourceNotSavedLabel_);
+  buttons->addStretch();
+  layout->addLayout(buttons);
 }
 
 void MainWindow::BuildTaglinesPage() {
   QWidget* page = taglinesPage_;
+  auto* layout = MakeLayout<QVBoxLayout>(page);
   taglineList_ = Make<QListView>(page, "ListBoxManual");
-  taglineList_->setGeometry(kTaglineListPlace);
   taglineList_->setSelectionMode(QAbstractItemView::SingleSelection);
   taglineList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   taglineList_->setUniformItemSizes(true);
   taglineList_->setTextElideMode(Qt::ElideNone);
   taglineList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  taglineList_->setMinimumHeight(60);
   taglineModel_ = new TaglineListModel(taglineList_);
   taglineList_->setModel(taglineModel_);
   taglineList_->setAccessibleName(QStringLiteral("Taglines to choose from"));
+  layout->addWidget(taglineList_, 1);
 
-  useTaglineButton_ =
-      MakeButton(page, "Button7", "Sele&ct", {5, 124, 70, 21}, "Click to use the selected tagline");
+  useTaglineButton_ = MakeButton(page, "Button7", "Sele&ct", "Click to use the selected tagline");
   useTaglineButton_->setAccessibleName(QStringLiteral("Use the selected tagline"));
-  refreshButton_ = MakeButton(page, "Button10", "Re&fresh", {79, 124, 70, 21},
-                              "Click to read the tagline file again");
-  editButton_ = MakeButton(page, "Button9", "&Edit", {153, 124, 75, 21});
-  tagCountLabel_ = MakeLabel(page, "NumberOfTagsLabel", "Total taglines: 0", 297, 128);
-
-  // Created after the count label and opaque, so while shown it covers it. It keeps its right
-  // edge where the design has it and grows to the left when the font needs more room.
-  capWarning_ =
-      MakeFixedLabel(page, "Warning32000", "Only 32.000 taglines shown !", {259, 128, 136, 13},
-                     Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight);
+  refreshButton_ = MakeButton(page, "Button10", "Re&fresh", "Click to read the tagline file again");
+  editButton_ = MakeButton(page, "Button9", "&Edit");
+  // The warning lies over the count while shown; opaque, so the count does not show through.
+  QWidget* count = Overlay(page, "TaglineCount");
+  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  tagCountLabel_ = MakeLabel(count, "NumberOfTagsLabel", "Total taglines: 0", right);
+  AddToOverlay(count, tagCountLabel_);
+  capWarning_ = MakeLabel(count, "Warning32000", "Only 32.000 taglines shown !", right);
   SetTextColor(capWarning_, kMaroon);
   capWarning_->setAutoFillBackground(true);
+  AddToOverlay(count, capWarning_);
   capWarning_->hide();
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(useTaglineButton_);
+  buttons->addWidget(refreshButton_);
+  buttons->addWidget(editButton_);
+  buttons->addStretch();
+  buttons->addWidget(count);
+  layout->addLayout(buttons);
 }
 
 void MainWindow::BuildResultPage() {
-  resultMemo_ = MakeMemo(resultPage_, "LastResultMemo", {3, 5, 393, 138});
+  auto* layout = MakeLayout<QVBoxLayout>(resultPage_);
+  resultMemo_ = MakeMemo(resultPage_, "LastResultMemo");
   resultMemo_->setReadOnly(true);
   resultMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   resultMemo_->setAccessibleName(QStringLiteral("Last result contents"));
+  layout->addWidget(resultMemo_, 1);
 }
 
 }  // namespace quillop

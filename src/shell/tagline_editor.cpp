@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeySequence>
 #include <QMenu>
@@ -10,15 +11,16 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/text_file.h"
-#include "platform/qt/fitted_label.h"
-#include "platform/qt/font_families.h"
 #include "platform/qt/show_in_front.h"
 #include "shell/byte_memo.h"
+#include "shell/window_style.h"
 #include "shell/off_taskbar.h"
 
 namespace quillop {
@@ -39,32 +41,16 @@ class TopLineBevel final : public QFrame {
   }
 };
 
-// The client area: the bevel along its top and the memo below it follow its size.
-class ClientArea final : public QWidget {
- public:
-  using QWidget::QWidget;
-  void SetChildren(QWidget* bevel, QWidget* memo) {
-    bevel_ = bevel;
-    memo_ = memo;
+// The room the editor opens with: its design size, or more where the memo's font needs it
+// for 80 columns and 25 lines; never more than the screen.
+QSize OpeningSize(const QWidget& window, const QFont& memoFont) {
+  const QFontMetrics metrics(memoFont);
+  QSize size(std::max(654, metrics.averageCharWidth() * 80),
+             std::max(425, metrics.lineSpacing() * 25));
+  if (const QScreen* screen = window.screen()) {
+    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
   }
-  QSize sizeHint() const override { return {654, 425}; }
-
- protected:
-  void resizeEvent(QResizeEvent*) override {
-    if (bevel_) bevel_->setGeometry(4, 0, width() - 9, 9);
-    if (memo_) memo_->setGeometry(7, 8, width() - 15, height() - 14);
-  }
-
- private:
-  QWidget* bevel_ = nullptr;
-  QWidget* memo_ = nullptr;
-};
-
-QFont EditorFont() {
-  QFont font;
-  platform::SetSansFace(font, QLatin1String(platform::kDesignFace));
-  font.setPixelSize(11);
-  return font;
+  return size;
 }
 
 }  // namespace
@@ -79,32 +65,37 @@ TaglineEditor::TaglineEditor(ProgramSettings& settings, platform::Platform& plat
       readTaglines_(std::move(readTaglines)) {
   setObjectName(QStringLiteral("EditForm"));
   setWindowTitle(QString::fromLatin1(kEditorCaption));
-  setFont(EditorFont());
 
   BuildMenu();
   new OffTaskbar(*this);
 
-  // Opens at the design size; a long tagline file reads better in a larger window.
-  auto* client = new ClientArea(this);
+  auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
-  client->setMinimumSize(240, 120);
   setCentralWidget(client);
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(4, 0, 5, 6);
+  layout->setSpacing(6);
 
   auto* bevel = new TopLineBevel(client);
   bevel->setObjectName(QStringLiteral("Bevel1"));
+  bevel->setFixedHeight(2);
+  layout->addWidget(bevel);
 
   memo_ = new ByteMemo(client);
   memo_->setObjectName(QStringLiteral("MemoField"));
   // No label shows beside it; screen readers still say what it holds.
   memo_->setAccessibleName(QStringLiteral("Tagline file contents"));
+  memo_->setMinimumSize(200, 100);
+  layout->addWidget(memo_, 1);
   memo_->setFocus();
-  client->SetChildren(bevel, memo_);
-  // Also on each widget, so a style sheet rule cannot cut the inheritance.
-  platform::SetFontOnWidgets(*this, EditorFont());
-  // The memo comes with a font of its own, which the rule above leaves alone.
-  memo_->QWidget::setFont(EditorFont());
-  // The design size even on a small screen, where Qt would open it narrower.
-  resize(sizeHint());
+  ApplyMemoFont();
+  // A long tagline file reads better in a larger window; the user may resize it.
+  resize(OpeningSize(*this, memo_->font()) + QSize(0, menuBar()->sizeHint().height()));
+}
+
+void TaglineEditor::ApplyMemoFont() {
+  // The memo comes with a font of its own; an empty QFont gives it the window's again.
+  memo_->QWidget::setFont(MemoFont(settings_.FontName, settings_.FontSize).value_or(QFont()));
 }
 
 void TaglineEditor::BuildMenu() {
@@ -130,6 +121,7 @@ void TaglineEditor::BuildMenu() {
 
 void TaglineEditor::Open() {
   platform::Dispatch(platform_.app, [this] {
+    ApplyMemoFont();
     platform::ShowInFront(*this);
     LoadMemo();
     mainWindow_->setEnabled(false);

@@ -64,6 +64,8 @@ class TaglineEditor final : public QMainWindow {
   void onExitChosen();
 
   void BuildMenu();
+  // The memo font of the settings, or the desktop's.
+  void ApplyMemoFont();
   void LoadMemo();
   // While the memo holds text not saved: asks, and saves on Yes. True to go on: nothing to
   // save, saved, or No.

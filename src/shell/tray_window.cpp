@@ -4,7 +4,6 @@
 
 #include "engine/template_expansion.h"
 #include "shell/main_window.h"
-#include "shell/main_window_style.h"
 
 namespace quillop {
 
@@ -12,7 +11,6 @@ TrayWindow::TrayWindow(platform::Platform& platform, const QIcon& icon)
     : platform_(platform), trayIcon_(platform) {
   setObjectName(QStringLiteral("TrayForm"));
   setWindowTitle(QStringLiteral("TrayForm"));
-  setFont(DesignFont());
   move(194, 180);
   resize(267, 147);
   BuildMenu();
@@ -33,7 +31,6 @@ TrayWindow::TrayWindow(platform::Platform& platform, const QIcon& icon)
 
 void TrayWindow::BuildMenu() {
   trayMenu_.setObjectName(QStringLiteral("RichtclickPopupMenu"));
-  trayMenu_.setFont(DesignFont());
   const auto item = [this](const char* name, const char* caption, void (TrayWindow::*handler)()) {
     QAction* action = trayMenu_.addAction(QString::fromUtf8(caption));
     action->setObjectName(QLatin1String(name));

@@ -1,8 +1,12 @@
-// The main window's controls against the design: names, kinds, parents, places, texts,
-// hints, tab order, and that every text fits its control.
+// The main window's controls: names, kinds, pages, texts, hints, tab order, and how the
+// layouts treat them on any font and scale: nothing clipped, nothing overlapping, reading order,
+// room to grow.
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
@@ -13,21 +17,23 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "main_window_fixture.h"
 #include "platform/qt/caption_label.h"
+#include "platform/qt/eliding_label.h"
 #include "text_fit.h"
 
 namespace quillop::testing {
 namespace {
 
-constexpr int kAutoSize = -1;  // width and height follow the text
-
 struct ControlRow {
   const char* name;
   const char* kind;
-  const char* parent;
-  QRect geometry;  // width kAutoSize: only the position is fixed
+  const char* within;  // the page or panel it lies in
   const char* text;
   const char* hint;  // nullptr: no hint at all
 };
@@ -39,151 +45,64 @@ constexpr const char* kLicence =
     "program does not link QScintilla and is distributed under the MIT licence.";
 
 const ControlRow kControls[] = {
-    {"PageControl1", "QTabWidget", "MainForm", {0, 0, 409, 177}, nullptr, nullptr},
+    {"PageControl1", "QTabWidget", "MainForm", nullptr, nullptr},
     // Tab 1
-    {"Button4",
-     "QPushButton",
-     "TabSheet1",
-     {5, 13, 75, 21},
-     "Quillop",
-     "Click to select a new tagline"},
-    {"Label7",
-     "QLabel",
-     "TabSheet1",
-     {96, 17, kAutoSize, 0},
-     "Click here to pick a new tagline",
-     nullptr},
-    {"Button5", "QPushButton", "TabSheet1", {5, 38, 75, 21}, "Exit", "Quit this program"},
-    {"Label8",
-     "QLabel",
-     "TabSheet1",
-     {96, 42, kAutoSize, 0},
-     "Click here to quit the program",
-     nullptr},
-    {"Panel1", "QFrame", "TabSheet1", {5, 66, 393, 24}, nullptr, nullptr},
-    {"LastTagline", "QLabel", "Panel1", {7, 5, 378, 13}, "", nullptr},
-    {"Panel2", "QFrame", "TabSheet1", {5, 96, 393, 49}, nullptr, nullptr},
-    {"Label9", "QLabel", "Panel2", {8, 4, 377, 13}, "Quillop", nullptr},
-    {"Label10", "QLabel", "Panel2", {8, 18, 377, 13}, nullptr, kLicence},
-    {"Label11", "QLabel", "Panel2", {44, 32, 197, 13}, nullptr, nullptr},
-    // The mail link sizes itself to its address.
-    {"Mailit",
-     "quillop::MailLink",
-     "Panel2",
-     {242, 32, kAutoSize, 0},
-     nullptr,
-     "Click here to send the author an e-mail"},
-    {"PanelClickClose", "QFrame", "TabSheet1", {5, 9, 393, 52}, nullptr, nullptr},
-    {"Label13",
-     "QLabel",
-     "PanelClickClose",
-     {8, 12, kAutoSize, 0},
-     "Quillop picked the tagline below for you and will close",
-     nullptr},
-    {"Label14",
-     "QLabel",
-     "PanelClickClose",
-     {8, 26, kAutoSize, 0},
-     "in 5 seconds. Press the button to keep this program open !",
-     nullptr},
-    {"SpeedButton1", "QToolButton", "PanelClickClose", {298, 12, 81, 26}, "Keep open (5)", nullptr},
+    {"Button4", "QPushButton", "TabSheet1", "Quillop", "Click to select a new tagline"},
+    {"Label7", "QLabel", "TabSheet1", "Click here to pick a new tagline", nullptr},
+    {"Button5", "QPushButton", "TabSheet1", "Exit", "Quit this program"},
+    {"Label8", "QLabel", "TabSheet1", "Click here to quit the program", nullptr},
+    {"Panel1", "QFrame", "TabSheet1", nullptr, nullptr},
+    {"LastTagline", "QLabel", "Panel1", "", nullptr},
+    {"Panel2", "QFrame", "TabSheet1", nullptr, nullptr},
+    {"Label9", "QLabel", "Panel2", "Quillop", nullptr},
+    {"Label10", "QLabel", "Panel2", nullptr, kLicence},
+    {"Label11", "QLabel", "Panel2", nullptr, nullptr},
+    {"Mailit", "quillop::MailLink", "Panel2", nullptr, "Click here to send the author an e-mail"},
+    {"PanelClickClose", "QFrame", "TabSheet1", nullptr, nullptr},
+    {"Label13", "QLabel", "PanelClickClose",
+     "Quillop picked the tagline below for you and will close", nullptr},
+    {"Label14", "QLabel", "PanelClickClose",
+     "in 5 seconds. Press the button to keep this program open !", nullptr},
+    {"SpeedButton1", "QToolButton", "PanelClickClose", "Keep open (5)", nullptr},
     // Tab 2
-    {"Label1", "QLabel", "TabSheet2", {5, 8, kAutoSize, 0}, "File with taglines", nullptr},
-    {"TagfileFilenameBox", "QLineEdit", "TabSheet2", {125, 4, 193, 21}, "", nullptr},
-    {"Button1",
-     "QPushButton",
-     "TabSheet2",
-     {323, 4, 75, 21},
-     "Select",
-     "Click to select the file with taglines"},
-    {"Label2", "QLabel", "TabSheet2", {5, 34, kAutoSize, 0}, "Source file", nullptr},
-    {"SourceFilenameBox", "QLineEdit", "TabSheet2", {125, 30, 193, 21}, "", nullptr},
-    {"Button2",
-     "QPushButton",
-     "TabSheet2",
-     {323, 30, 75, 21},
-     "Select",
+    {"Label1", "QLabel", "TabSheet2", "File with taglines", nullptr},
+    {"TagfileFilenameBox", "QLineEdit", "TabSheet2", "", nullptr},
+    {"Button1", "QPushButton", "TabSheet2", "Select", "Click to select the file with taglines"},
+    {"Label2", "QLabel", "TabSheet2", "Source file", nullptr},
+    {"SourceFilenameBox", "QLineEdit", "TabSheet2", "", nullptr},
+    {"Button2", "QPushButton", "TabSheet2", "Select",
      "Click to select the source file for tagfile"},
-    {"Label3", "QLabel", "TabSheet2", {5, 60, kAutoSize, 0}, "Destination file", nullptr},
-    {"DestinationFilenameBox", "QLineEdit", "TabSheet2", {125, 56, 193, 21}, "", nullptr},
-    {"Button3",
-     "QPushButton",
-     "TabSheet2",
-     {323, 56, 75, 21},
-     "Select",
+    {"Label3", "QLabel", "TabSheet2", "Destination file", nullptr},
+    {"DestinationFilenameBox", "QLineEdit", "TabSheet2", "", nullptr},
+    {"Button3", "QPushButton", "TabSheet2", "Select",
      "Click to select the destination file for tagfile"},
-    {"Label4", "QLabel", "TabSheet2", {5, 85, kAutoSize, 0}, "Time between switching", nullptr},
-    {"SwitchTimeBox",
-     "QComboBox",
-     "TabSheet2",
-     {125, 81, 49, 21},
-     nullptr,
+    {"Label4", "QLabel", "TabSheet2", "Time between switching", nullptr},
+    {"SwitchTimeBox", "QComboBox", "TabSheet2", nullptr,
      "Select the time between switching taglines"},
-    {"Label6", "QLabel", "TabSheet2", {180, 86, kAutoSize, 0}, "minutes", nullptr},
-    {"Button6",
-     "QPushButton",
-     "TabSheet2",
-     {323, 81, 75, 21},
-     "Font select",
+    {"Label6", "QLabel", "TabSheet2", "minutes", nullptr},
+    {"Button6", "QPushButton", "TabSheet2", "Font select",
      "Click to select font for Source File & Last Result windows"},
-    {"Label5", "QLabel", "TabSheet2", {5, 109, kAutoSize, 0}, "Start minimized", nullptr},
-    {"StartMinimizedBox",
-     "QCheckBox",
-     "TabSheet2",
-     {125, 107, 14, 17},
-     "",
+    {"Label5", "QLabel", "TabSheet2", "Start minimized", nullptr},
+    {"StartMinimizedBox", "QCheckBox", "TabSheet2", "",
      "When checked, the program will start minimized"},
-    {"Label12", "QLabel", "TabSheet2", {217, 109, kAutoSize, 0}, "Pick, then close", nullptr},
-    {"CloseAfterPickBox",
-     "QCheckBox",
-     "TabSheet2",
-     {301, 107, 17, 17},
-     "",
+    {"Label12", "QLabel", "TabSheet2", "Pick, then close", nullptr},
+    {"CloseAfterPickBox", "QCheckBox", "TabSheet2", "",
      "When checked, the program will pick a tagline and then close"},
-    {"Label15",
-     "QLabel",
-     "TabSheet2",
-     {112, 127, kAutoSize, 0},
-     "Allow one copy of Quillop at a time",
-     nullptr},
-    {"OneInstanceBox",
-     "QCheckBox",
-     "TabSheet2",
-     {301, 125, 17, 17},
-     "",
+    {"Label15", "QLabel", "TabSheet2", "Allow one copy of Quillop at a time", nullptr},
+    {"OneInstanceBox", "QCheckBox", "TabSheet2", "",
      "When checked, only one copy of Quillop can be started"},
     // Tab 3
-    {"SourceMemo", "QPlainTextEdit", "TabSheet3", {3, 5, 393, 113}, "", nullptr},
-    {"SaveButton",
-     "QPushButton",
-     "TabSheet3",
-     {5, 124, 75, 21},
-     "Save",
-     "Click to save the source file"},
-    {"Button8", "QPushButton", "TabSheet3", {88, 124, 75, 21}, "Reload", nullptr},
+    {"SourceMemo", "QPlainTextEdit", "TabSheet3", "", nullptr},
+    {"SaveButton", "QPushButton", "TabSheet3", "Save", "Click to save the source file"},
+    {"Button8", "QPushButton", "TabSheet3", "Reload", nullptr},
     // Tab 4
-    {"ListBoxManual", "QListView", "TabSheet4", {3, 5, 393, 113}, nullptr, nullptr},
-    {"Button7",
-     "QPushButton",
-     "TabSheet4",
-     {5, 124, 70, 21},
-     "Select",
-     "Click to use the selected tagline"},
-    {"Button10",
-     "QPushButton",
-     "TabSheet4",
-     {79, 124, 70, 21},
-     "Refresh",
-     "Click to read the tagline file again"},
-    {"Button9", "QPushButton", "TabSheet4", {153, 124, 75, 21}, "Edit", nullptr},
-    {"NumberOfTagsLabel",
-     "QLabel",
-     "TabSheet4",
-     {297, 128, kAutoSize, 0},
-     "Total taglines: 0",
-     nullptr},
+    {"ListBoxManual", "QListView", "TabSheet4", nullptr, nullptr},
+    {"Button7", "QPushButton", "TabSheet4", "Select", "Click to use the selected tagline"},
+    {"Button10", "QPushButton", "TabSheet4", "Refresh", "Click to read the tagline file again"},
+    {"Button9", "QPushButton", "TabSheet4", "Edit", nullptr},
+    {"NumberOfTagsLabel", "QLabel", "TabSheet4", "Total taglines: 0", nullptr},
     // Tab 5
-    {"LastResultMemo", "QPlainTextEdit", "TabSheet5", {3, 5, 393, 138}, "", nullptr},
+    {"LastResultMemo", "QPlainTextEdit", "TabSheet5", "", nullptr},
 };
 
 // The text as shown: a mnemonic's "&" is not (on a label only with a buddy).
@@ -195,6 +114,50 @@ QString TextOf(QWidget* w) {
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
   if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText();
   return {};
+}
+
+// Widgets a reader sees: named ones, not the parts Qt builds inside its own controls.
+std::vector<QWidget*> NamedWidgetsOf(QWidget& page) {
+  std::vector<QWidget*> named;
+  for (QWidget* w : page.findChildren<QWidget*>()) {
+    if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+    if (w->isVisible()) named.push_back(w);
+  }
+  return named;
+}
+
+// Cells where one widget lies over another on purpose: the countdown panel over the pick
+// buttons, the list's warning over the count.
+bool IsOverlay(const QWidget* parent) {
+  return parent->objectName() == QLatin1String("PickButtons") ||
+         parent->objectName() == QLatin1String("TaglineCount");
+}
+
+// Shows each page in turn: every text whole, every control within its page, no two controls of
+// one parent over each other, and the page no smaller than its layout needs.
+void ExpectEveryPageWhole(QWidget& window) {
+  auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->setCurrentIndex(i);
+    // The layouts do their work as the event loop would, before anything is drawn.
+    QCoreApplication::processEvents();
+    QWidget* page = tabs->widget(i);
+    SCOPED_TRACE(page->objectName().toStdString());
+    EXPECT_GE(page->width(), page->minimumSizeHint().width());
+    EXPECT_GE(page->height(), page->minimumSizeHint().height());
+    ExpectNoTextClipped(*page);
+    const std::vector<QWidget*> named = NamedWidgetsOf(*page);
+    for (QWidget* w : named) {
+      SCOPED_TRACE(w->objectName().toStdString());
+      EXPECT_TRUE(page->rect().contains(QRect(w->mapTo(page, QPoint()), w->size())));
+      for (QWidget* other : named) {
+        if (other == w || other->parentWidget() != w->parentWidget()) continue;
+        if (IsOverlay(w->parentWidget())) continue;
+        EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+            << "over " << other->objectName().toStdString();
+      }
+    }
+  }
 }
 
 class MainWindowLayoutTest : public ShellTest {
@@ -213,22 +176,24 @@ class MainWindowLayoutTest : public ShellTest {
     for (int i = 0; i < kTaglineListCap; ++i) bytes += "t\r\n";
     ReadTaglines(bytes);
   }
+  // The texts shown only at times are shown, at their longest.
+  void ShowEveryText() {
+    ReadFullList();
+    Find<QLabel>("Label9")->setText(QString::fromUtf8("Quillop 1.60\u00df1"));
+    Find<QLabel>("SourceNotSavedLabel")->show();
+    Find<QFrame>("PanelClickClose")->show();
+  }
 };
 
-TEST_F(MainWindowLayoutTest, EveryControlHasItsNameKindParentPlaceTextAndHint) {
+TEST_F(MainWindowLayoutTest, EveryControlHasItsNameKindPageTextAndHint) {
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
     auto* w = form->findChild<QWidget*>(QLatin1String(row.name));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->inherits(row.kind)) << w->metaObject()->className();
-    ASSERT_NE(w->parentWidget(), nullptr);
-    EXPECT_EQ(w->parentWidget()->objectName().toStdString(), row.parent);
-    if (row.geometry.width() == kAutoSize) {
-      EXPECT_EQ(w->pos(), row.geometry.topLeft());
-      EXPECT_EQ(w->size(), w->sizeHint()) << "sized to its text";
-    } else {
-      EXPECT_EQ(w->geometry(), row.geometry);
-    }
+    const QString within = QLatin1String(row.within);
+    QWidget* container = form->objectName() == within ? form : Find<QWidget>(row.within);
+    EXPECT_TRUE(container->isAncestorOf(w));
     if (row.text) {
       EXPECT_EQ(TextOf(w).toStdString(), row.text);
     }
@@ -258,38 +223,12 @@ TEST_F(MainWindowLayoutTest, TabsComeInOrderWithTheFirstActive) {
   EXPECT_EQ(Tabs()->currentWidget(), Find<QWidget>("TabSheet1"));
 }
 
-TEST_F(MainWindowLayoutTest, EveryControlLiesWithinItsPage) {
-  form->show();
-  for (QWidget* sheet :
-       {Find<QWidget>("TabSheet1"), Find<QWidget>("TabSheet2"), Find<QWidget>("TabSheet3"),
-        Find<QWidget>("TabSheet4"), Find<QWidget>("TabSheet5")}) {
-    Tabs()->setCurrentWidget(sheet);
-    for (QObject* child : sheet->children()) {
-      auto* w = qobject_cast<QWidget*>(child);
-      if (!w) continue;
-      SCOPED_TRACE(w->objectName().toStdString());
-      EXPECT_TRUE(sheet->rect().contains(w->geometry()))
-          << "page " << sheet->width() << "x" << sheet->height();
-    }
-  }
-}
-
 // Run again at each desktop scale factor, each in a process of its own (see CMakeLists.txt).
 TEST_F(MainWindowLayoutTest, NoTextIsClipped) {
   ExpectDrawnAtTheRequestedScale(*form);
-  ReadFullList();
-  Find<QLabel>("Label9")->setText(QString::fromUtf8("Quillop 1.60\u00df1"));
+  ShowEveryText();
   form->show();
-  ExpectNoTextClipped(*form);
-  // Labels that read as one line with their neighbour must not run into it.
-  EXPECT_LE(Find<QLabel>("Label13")->geometry().right(), Find<QToolButton>("SpeedButton1")->x());
-  EXPECT_LE(Find<QLabel>("Label14")->geometry().right(), Find<QToolButton>("SpeedButton1")->x());
-  EXPECT_LE(Find<QLabel>("Label4")->geometry().right(), Find<QComboBox>("SwitchTimeBox")->x());
-  EXPECT_LE(Find<QLabel>("Label15")->geometry().right(), Find<QCheckBox>("OneInstanceBox")->x());
-  EXPECT_LE(Find<QLabel>("Label12")->geometry().right(), Find<QCheckBox>("CloseAfterPickBox")->x());
-  EXPECT_LT(Find<QLabel>("Label11")->geometry().right(), Find<MailLink>("Mailit")->x());
-  EXPECT_TRUE(Find<QLabel>("Label11")->alignment() & Qt::AlignRight)
-      << "its text ends at the mail link";
+  ExpectEveryPageWhole(*form);
 }
 
 // The application style sheet for one test; none again afterwards.
@@ -302,7 +241,7 @@ class AppStyleSheet {
 };
 
 TEST_F(MainWindowLayoutTest, NoTextIsClippedUnderAStyleSheet) {
-  ReadFullList();
+  ShowEveryText();
   // A rule for one kind of widget stops the window's font from reaching it.
   for (const char* sheet :
        {"QLabel { padding: 1px }", "QLabel { border: 1px solid gray; padding: 2px }",
@@ -311,17 +250,8 @@ TEST_F(MainWindowLayoutTest, NoTextIsClippedUnderAStyleSheet) {
     SCOPED_TRACE(sheet);
     AppStyleSheet style(sheet);
     form->show();
-    for (int i = 0; i < Tabs()->count(); ++i) Tabs()->setCurrentIndex(i);
-    ExpectNoTextClipped(*form);
-    // A rule without a font leaves the design font on every control.
-    if (std::string(sheet).find("font") == std::string::npos) {
-      for (QLabel* label : form->findChildren<QLabel*>()) {
-        if (label->objectName() == "Mailit") continue;
-        EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 11) << label->objectName().toStdString();
-      }
-    }
+    ExpectEveryPageWhole(*form);
   }
-  ExpectNoTextClipped(*form);
 }
 
 TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
@@ -346,7 +276,7 @@ TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
     QWidget* first = form->findChild<QWidget*>(QLatin1String(chain.order.front()));
     QWidget* w = first;
     do {
-      if (w->parentWidget() == chain.page && (w->focusPolicy() & Qt::TabFocus)) {
+      if (chain.page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
         seen.push_back(w->objectName().toStdString());
       }
       w = w->nextInFocusChain();
@@ -356,11 +286,48 @@ TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
   EXPECT_EQ(Find<QToolButton>("SpeedButton1")->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(MainWindowLayoutTest, WindowIsAFixedDialogWithACloseBoxOnly) {
+// The order above is the order a reader meets the controls in, however the layouts place them:
+// each next control stands right of the last on its row, or on a row below.
+TEST_F(MainWindowLayoutTest, FocusOrderIsTheReadingOrderOfThePlacedControls) {
+  form->show();
+  for (int i = 0; i < Tabs()->count(); ++i) {
+    Tabs()->setCurrentIndex(i);
+    QWidget* page = Tabs()->widget(i);
+    SCOPED_TRACE(page->objectName().toStdString());
+    std::vector<QWidget*> chain;
+    for (QWidget* w = Find<QWidget>("PageControl1")->nextInFocusChain(); w != Tabs();
+         w = w->nextInFocusChain()) {
+      if (page->isAncestorOf(w) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) &&
+          !w->objectName().startsWith(QLatin1String("qt_"))) {
+        chain.push_back(w);
+      }
+    }
+    for (std::size_t k = 1; k < chain.size(); ++k) {
+      const QRect before(chain[k - 1]->mapTo(page, QPoint()), chain[k - 1]->size());
+      const QRect next(chain[k]->mapTo(page, QPoint()), chain[k]->size());
+      SCOPED_TRACE(chain[k]->objectName().toStdString());
+      const bool sameRow = std::abs(next.center().y() - before.center().y()) <
+                           std::min(before.height(), next.height()) / 2;
+      if (sameRow) {
+        EXPECT_GT(next.left(), before.right());
+      } else {
+        EXPECT_GT(next.top(), before.center().y());
+      }
+    }
+  }
+}
+
+TEST_F(MainWindowLayoutTest, WindowIsResizableWithACloseBoxOnly) {
   EXPECT_TRUE(form->isWindow());
   EXPECT_FALSE(form->isVisible()) << "created hidden";
-  EXPECT_EQ(form->minimumSize(), QSize(409, 178));
-  EXPECT_EQ(form->maximumSize(), QSize(409, 178));
+  form->show();
+  // At least the design size; smaller only down to where nothing would be cut.
+  EXPECT_GE(form->width(), 409);
+  EXPECT_GE(form->height(), 178);
+  EXPECT_LE(form->minimumSize().width(), form->width());
+  EXPECT_LE(form->minimumSize().height(), form->height());
+  EXPECT_GT(form->maximumSize().width(), form->width());
+  EXPECT_GT(form->maximumSize().height(), form->height());
   const Qt::WindowFlags flags = form->windowFlags();
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -374,8 +341,11 @@ TEST_F(MainWindowLayoutTest, RightsNoticeTellsTheLicenceToScreenReaders) {
 }
 
 TEST_F(MainWindowLayoutTest, ControlsHaveTheirDesignedBehaviourAndLook) {
-  EXPECT_EQ(QFontInfo(form->font()).pixelSize(), 11);
-  EXPECT_EQ(QFontInfo(Find<QPushButton>("Button4")->font()).pixelSize(), 11);
+  // The desktop's font everywhere: no control has one of its own.
+  for (QWidget* w : form->findChildren<QWidget*>()) {
+    EXPECT_FALSE(w->testAttribute(Qt::WA_SetFont)) << w->objectName().toStdString();
+  }
+  EXPECT_EQ(form->font(), QApplication::font());
 
   EXPECT_EQ(Find<QLabel>("LastTagline")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
   EXPECT_EQ(Find<QLabel>("Label9")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
@@ -414,14 +384,16 @@ TEST_F(MainWindowLayoutTest, WarningCoversTheCountLabelWhileShown) {
   form->show();
   Tabs()->setCurrentWidget(Find<QWidget>("TabSheet4"));
   ReadFullList();
+  QCoreApplication::processEvents();
   const QRect count = Find<QLabel>("NumberOfTagsLabel")->geometry();
   EXPECT_TRUE(Find<QLabel>("Warning32000")->geometry().contains(count));
-  EXPECT_EQ(Find<QLabel>("Warning32000")->geometry().right(), 259 + 136 - 1) << "design right edge";
-  EXPECT_EQ(Find<QWidget>("TabSheet4")->childAt(count.center()), Find<QLabel>("Warning32000"));
+  EXPECT_EQ(Find<QLabel>("Warning32000")->geometry().right(), count.right()) << "right-aligned";
+  QWidget* cell = Find<QWidget>("TaglineCount");
+  EXPECT_EQ(cell->childAt(count.center()), Find<QLabel>("Warning32000"));
   EXPECT_TRUE(Find<QLabel>("Warning32000")->autoFillBackground()) << "opaque";
 
   ReadTaglines("one\r\n");
-  EXPECT_EQ(Find<QWidget>("TabSheet4")->childAt(count.center()), Find<QLabel>("NumberOfTagsLabel"));
+  EXPECT_EQ(cell->childAt(count.center()), Find<QLabel>("NumberOfTagsLabel"));
 }
 
 TEST_F(MainWindowLayoutTest, CountdownPanelCoversTheButtonsButNotTheStatus) {
@@ -445,6 +417,117 @@ TEST_F(MainWindowLayoutTest, CountdownPanelCoversTheButtonsButNotTheStatus) {
     EXPECT_FALSE(coveredAt(w)) << w->objectName().toStdString();
   }
 }
+
+// Made larger, the window gives the room to what holds text of any length: the list, the memos
+// and the file names; the buttons keep their size. Made as small as it goes, nothing is cut.
+TEST_F(MainWindowLayoutTest, WindowGrowsWhereItsContentGrows) {
+  form->show();
+  struct Grows {
+    const char* page;
+    const char* name;
+    bool wider;
+    bool taller;
+  };
+  const Grows growing[] = {{"TabSheet1", "LastTagline", true, false},
+                           {"TabSheet2", "TagfileFilenameBox", true, false},
+                           {"TabSheet2", "DestinationFilenameBox", true, false},
+                           {"TabSheet3", "SourceMemo", true, true},
+                           {"TabSheet4", "ListBoxManual", true, true},
+                           {"TabSheet5", "LastResultMemo", true, true},
+                           {"TabSheet2", "Button1", false, false},
+                           {"TabSheet4", "Button7", false, false}};
+  const QSize before = form->size();
+  std::vector<QSize> sizes;
+  for (const Grows& g : growing) {
+    Tabs()->setCurrentWidget(Find<QWidget>(g.page));
+    sizes.push_back(Find<QWidget>(g.name)->size());
+  }
+  form->resize(before + QSize(300, 200));
+  for (std::size_t i = 0; i < std::size(growing); ++i) {
+    const Grows& g = growing[i];
+    SCOPED_TRACE(g.name);
+    Tabs()->setCurrentWidget(Find<QWidget>(g.page));
+    const QSize now = Find<QWidget>(g.name)->size();
+    EXPECT_EQ(now.width() >= sizes[i].width() + 300, g.wider) << now.width();
+    EXPECT_EQ(now.height() >= sizes[i].height() + 200, g.taller) << now.height();
+  }
+  ShowEveryText();
+  QCoreApplication::processEvents();
+  form->resize(1, 1);
+  EXPECT_EQ(form->size(), form->minimumSize());
+  ExpectEveryPageWhole(*form);
+}
+
+// A tagline longer than the status line ends in "…"; the whole of it is the line's tooltip and
+// what screen readers read.
+TEST_F(MainWindowLayoutTest, LongTaglineShowsWholeOnHoverAndToScreenReaders) {
+  form->show();
+  auto* status = Find<platform::ElidingLabel>("LastTagline");
+  const QString tagline = QStringLiteral("A tagline that goes on ").repeated(12) + "to its end";
+  struct Case {
+    QString text;
+    bool elided;
+  };
+  for (const Case& c : {Case{QStringLiteral("Short one"), false}, Case{tagline, true}}) {
+    SCOPED_TRACE(c.text.toStdString());
+    status->setText(c.text);
+    EXPECT_EQ(status->IsElided(), c.elided);
+    EXPECT_EQ(status->ShownText().endsWith(QChar(0x2026)), c.elided);
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(status->ShownText()), status->width());
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(status);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Name), c.text);
+    QHelpEvent hover(QEvent::ToolTip, status->rect().center(),
+                     status->mapToGlobal(status->rect().center()));
+    QApplication::sendEvent(status, &hover);
+    EXPECT_EQ(hover.isAccepted(), c.elided);
+    EXPECT_EQ(QToolTip::isVisible(), c.elided);
+    if (c.elided) EXPECT_EQ(QToolTip::text(), c.text);
+  }
+  // Made wider, the window shows more of it.
+  status->setText(tagline);
+  const qsizetype shown = status->ShownText().size();
+  form->resize(form->size() + QSize(200, 0));
+  EXPECT_GT(status->ShownText().size(), shown);
+}
+
+// The desktop's font at any size reaches every control, and every page still shows whole.
+class MainWindowFontTest : public ShellTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    QFont font = QApplication::font();
+    font.setPointSize(GetParam());
+    QApplication::setFont(font);
+    CreateWindows(/*runFormCreate=*/false);
+  }
+  void TearDown() override {
+    ShellTest::TearDown();
+    QApplication::setFont(desktop_);
+  }
+
+ private:
+  QFont desktop_ = QApplication::font();
+};
+
+TEST_P(MainWindowFontTest, EveryPageShowsWholeInTheDesktopsFont) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(Find<QLabel>("Label7")),
+        static_cast<QWidget*>(Find<QPushButton>("Button4")),
+        static_cast<QWidget*>(Find<QLineEdit>("TagfileFilenameBox")),
+        static_cast<QWidget*>(Find<QPlainTextEdit>("SourceMemo")),
+        static_cast<QWidget*>(Find<QWidget>("Mailit")), static_cast<QWidget*>(Tabs()->tabBar())}) {
+    EXPECT_EQ(w->font().pointSize(), GetParam()) << w->objectName().toStdString();
+  }
+  Find<QFrame>("PanelClickClose")->show();
+  Find<QLabel>("SourceNotSavedLabel")->show();
+  form->show();
+  ExpectEveryPageWhole(*form);
+  form->resize(1, 1);
+  ExpectEveryPageWhole(*form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, MainWindowFontTest, ::testing::Values(8, 10, 12, 14, 16),
+                         [](const auto& info) { return std::to_string(info.param) + "pt"; });
 
 }  // namespace
 }  // namespace quillop::testing

@@ -140,7 +140,11 @@ TEST_F(StartupTest, WithoutSettingsFileTheDefaultsApply) {
   EXPECT_FALSE(Find<QCheckBox>("CloseAfterPickBox")->isChecked());
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(TheTrayIcon().ToolTip(), kNoTagfileYet);
-  EXPECT_EQ(QFontInfo(Find<QPlainTextEdit>("SourceMemo")->font()).pixelSize(), 11);
+  // The default memo font stands for the desktop's.
+  for (const char* memo : {"SourceMemo", "LastResultMemo"}) {
+    EXPECT_FALSE(Find<QPlainTextEdit>(memo)->testAttribute(Qt::WA_SetFont)) << memo;
+    EXPECT_EQ(Find<QPlainTextEdit>(memo)->font(), QApplication::font()) << memo;
+  }
   EXPECT_EQ(settings.IniFileName, Path("quillop.ini"));
 }
 

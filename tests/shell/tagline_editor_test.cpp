@@ -1,7 +1,9 @@
 // The editor window: its controls, opening, Save, Exit and their failures.
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
@@ -9,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,11 +36,18 @@ TEST_F(TaglineEditorTest, WindowHasItsCaptionSizeMenuAndControls) {
                           Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
     EXPECT_FALSE(flags.testFlag(hint)) << hint;
   }
-  EXPECT_EQ(form.font().family(), "MS Sans Serif");
-  EXPECT_EQ(form.font().pixelSize(), 11);
+  // The desktop's font: none of its own.
+  EXPECT_FALSE(form.testAttribute(Qt::WA_SetFont));
+  EXPECT_EQ(form.font(), QApplication::font());
 
   form.show();
-  EXPECT_EQ(form.centralWidget()->size(), QSize(654, 425));
+  // At least the design size where the screen has room for it (nine tenths of it at most);
+  // more where the font needs it.
+  const QSize room = form.screen()->availableGeometry().size() * 9 / 10;
+  EXPECT_GE(form.centralWidget()->width(), std::min(654, room.width()));
+  EXPECT_GE(form.centralWidget()->height(),
+            std::min(425, room.height() - form.menuBar()->height()));
+  EXPECT_LE(form.width(), room.width());
   EXPECT_EQ(form.centralWidget()->y(), form.menuBar()->geometry().bottom() + 1);
   EXPECT_EQ(form.frameGeometry().center(), form.screen()->geometry().center());
 
@@ -56,14 +66,22 @@ TEST_F(TaglineEditorTest, WindowHasItsCaptionSizeMenuAndControls) {
   EXPECT_EQ(items[2]->text(), "E&xit");
   for (QAction* item : items) EXPECT_TRUE(item->shortcut().isEmpty());
 
-  EXPECT_EQ(form.findChild<QFrame*>("Bevel1")->geometry(), QRect(4, 0, 645, 9));
+  // The bevel runs along the top, the memo fills the rest of the client area.
+  const QRect bevel = form.findChild<QFrame*>("Bevel1")->geometry();
   QsciScintilla* memo = form.findChild<QsciScintilla*>("MemoField");
   ASSERT_NE(memo, nullptr);
-  EXPECT_EQ(memo->geometry(), QRect(7, 8, 639, 411));
+  const QRect client = form.centralWidget()->rect();
+  EXPECT_EQ(bevel.top(), 0);
+  EXPECT_GT(memo->geometry().top(), bevel.bottom());
+  EXPECT_EQ(memo->geometry().left(), bevel.left());
+  EXPECT_EQ(memo->geometry().right(), bevel.right());
+  EXPECT_LE(client.width() - memo->width(), 12);
+  EXPECT_LE(client.bottom() - memo->geometry().bottom(), 8);
   EXPECT_FALSE(memo->isReadOnly());
   EXPECT_EQ(memo->wrapMode(), QsciScintilla::WrapWord);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(memo->font().pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(memo->font()).family(), QFontInfo(QApplication::font()).family());
+  EXPECT_EQ(QFontInfo(memo->font()).pointSize(), QFontInfo(QApplication::font()).pointSize());
 }
 
 // Run again at each desktop scale factor, each in a process of its own (see CMakeLists.txt).
@@ -288,6 +306,35 @@ TEST_F(TaglineEditorTest, ClosingAHiddenEditorAsksNothing) {
   QCoreApplication::sendEvent(&form, &event);
   EXPECT_TRUE(fake.log.events.empty());
   EXPECT_EQ(reads, 0);
+}
+
+// The memo font of the settings reaches the editor's memo as it opens; the default stands for
+// the desktop's font.
+TEST_F(TaglineEditorTest, MemoTakesTheMemoFontOfTheSettingsOnOpening) {
+  struct Case {
+    const char* face;
+    int points;
+    const char* shownFace;  // nullptr: the desktop's font
+    int shownPixels;
+  };
+  const Case cases[] = {{"DejaVu Sans", 12, "DejaVu Sans", 16},
+                        {"DejaVu Sans Mono", 9, "DejaVu Sans Mono", 12},
+                        {"MS Sans Serif", 8, nullptr, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    settings.FontName = c.face;
+    settings.FontSize = c.points;
+    OpenWith("one\n");
+    const QFontInfo shown(Find<QsciScintilla>("MemoField")->font());
+    if (c.shownFace) {
+      EXPECT_EQ(shown.family().toStdString(), c.shownFace);
+      EXPECT_EQ(shown.pixelSize(), c.shownPixels) << "points at 96 pixels per inch";
+    } else {
+      EXPECT_EQ(shown.family(), QFontInfo(QApplication::font()).family());
+      EXPECT_EQ(shown.pointSize(), QFontInfo(QApplication::font()).pointSize());
+    }
+    Choose("Exit1");
+  }
 }
 
 }  // namespace

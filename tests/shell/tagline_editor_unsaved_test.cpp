@@ -164,10 +164,12 @@ TEST_F(TaglineEditorUnsavedTest, TheWindowCanBeResizedAndTheMemoFollows) {
   EXPECT_GT(form.maximumSize().width(), design.width());
   EXPECT_GT(form.maximumSize().height(), design.height());
 
+  const QRect memo = MemoField()->geometry();
+  const QRect bevel = Find<QFrame>("Bevel1")->geometry();
   form.resize(design + QSize(200, 100));
   EXPECT_EQ(form.size(), design + QSize(200, 100));
-  EXPECT_EQ(MemoField()->geometry(), QRect(7, 8, 639 + 200, 411 + 100));
-  EXPECT_EQ(Find<QFrame>("Bevel1")->geometry(), QRect(4, 0, 645 + 200, 9));
+  EXPECT_EQ(MemoField()->geometry(), memo.adjusted(0, 0, 200, 100));
+  EXPECT_EQ(Find<QFrame>("Bevel1")->geometry(), bevel.adjusted(0, 0, 200, 0));
 
   // Made as small as it goes, the memo still has room for a few words on a few lines.
   form.resize(1, 1);

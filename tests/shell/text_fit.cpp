@@ -40,7 +40,7 @@ std::string NameOf(const QObject* object) {
 
 void ExpectLabelsFit(QWidget& window) {
   for (QLabel* label : window.findChildren<QLabel*>()) {
-    if (label->text().isEmpty()) continue;
+    if (label->text().isEmpty() || !label->isVisible()) continue;
     SCOPED_TRACE(NameOf(label));
     const QFontMetricsF metrics(label->font(), label);
     const int margin = label->margin();
@@ -54,7 +54,7 @@ void ExpectLabelsFit(QWidget& window) {
 
 void ExpectButtonsFit(QWidget& window) {
   for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-    if (button->text().isEmpty()) continue;
+    if (button->text().isEmpty() || !button->isVisible()) continue;
     SCOPED_TRACE(NameOf(button));
     const QFontMetricsF metrics(button->font(), button);
     if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {

@@ -10,8 +10,9 @@ namespace quillop::testing {
 // the application object is made, so a test cannot change it for itself.
 void ExpectDrawnAtTheRequestedScale(const QWidget& window);
 
-// Fails the running test once for each text of the window or of its children that its control
-// cuts: labels, buttons, check boxes, tab captions, combo box items, menu bar and menu items.
+// Fails the running test once for each text shown in the window or its children that its
+// control cuts: labels, buttons, check boxes, tab captions, combo box items, menu bar and menu
+// items.
 void ExpectNoTextClipped(QWidget& window);
 
 }  // namespace quillop::testing

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "platform/qt/font_families.h"
 #include "platform/qt/qt_application_object.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/text_codec.h"
@@ -112,7 +113,8 @@ QString QtNameFilters(const std::string& filter) {
 }
 
 QFont ToQFont(const Font& font) {
-  QFont result(DecodeBytes(font.Name));
+  QFont result;
+  result.setFamilies(FontFamilies(DecodeBytes(font.Name)));
   if (font.Height != 0) {
     result.setPixelSize(std::abs(font.Height));
   } else if (font.Size > 0) {
@@ -123,6 +125,12 @@ QFont ToQFont(const Font& font) {
   result.setUnderline(font.Underline);
   result.setStrikeOut(font.StrikeOut);
   return result;
+}
+
+QColor ToQColor(std::uint32_t color) {
+  if ((color & 0xFF000000u) != 0) return {};
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
 }
 
 Font FromQFont(const QFont& font, const Font& base) {

@@ -3,6 +3,7 @@
 // the desktop's, so they behave the same everywhere). Each belongs to the program's window that
 // the application object names, and is modal to it alone, as the message boxes are.
 
+#include <QColor>
 #include <QFileDialog>
 #include <QFont>
 #include <QString>
@@ -17,8 +18,12 @@ class QtApplicationObject;
 // with its patterns in brackets is kept as it is.
 QString QtNameFilters(const std::string& filter);
 
-// Font records to QFont and back; Height is in pixels at 96 dots per inch.
+// Font records to QFont and back; Height is in pixels at 96 dots per inch. The program's own
+// faces are drawn with their stand-ins (font_families.h).
 QFont ToQFont(const Font& font);
+// A colour as font records hold it (0x00BBGGRR); system colours (high byte 0x80) give an
+// invalid QColor, meaning "keep the palette's own".
+QColor ToQColor(std::uint32_t color);
 Font FromQFont(const QFont& font, const Font& base);
 
 class QtDialogs final : public Dialogs {
