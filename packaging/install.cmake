@@ -31,6 +31,13 @@ if(NOT quillop_link_target STREQUAL "")
 endif()
 
 if(TARGET quillop)
+  # The examples a first start offers; the program finds them from where it lives.
+  set(examples ${CMAKE_INSTALL_DATADIR}/quillop/examples)
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/taglines.txt ${PROJECT_SOURCE_DIR}/examples/signature.txt
+          DESTINATION ${examples})
+  file(RELATIVE_PATH examples_from_program "/p/${QUILLOP_INSTALL_APPDIR}" "/p/${examples}")
+  target_compile_definitions(quillop PRIVATE QUILLOP_EXAMPLES_FROM_PROGRAM="${examples_from_program}")
+
   set(resources ${PROJECT_SOURCE_DIR}/resources)
   foreach(size 16 32 48 64 128 256)
     install(FILES ${resources}/quillop-${size}.png

@@ -1,4 +1,4 @@
-# The portable archive (cpack): one top folder holding the programs, the icon, README.md,
+# The portable archive (cpack): one top folder holding the programs, the icon, the examples, README.md,
 # LICENSE (the sources' MIT licence) and COPYING (the GPL-3, under which quillop goes, as it
 # links QScintilla); it runs wherever it is unpacked, and quillop.ini appears beside the program at its
 # first exit. Its rules belong to the "portable" component only, which a plain
@@ -8,6 +8,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${PROJECT_SOURCE_DIR}/COPYING
         DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 if(TARGET quillop)
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/taglines.txt ${PROJECT_SOURCE_DIR}/examples/signature.txt
+          DESTINATION examples COMPONENT portable EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/quillop-256.png DESTINATION . RENAME quillop.png
           COMPONENT portable EXCLUDE_FROM_ALL)
 endif()

@@ -19,13 +19,14 @@
 #include <array>
 #include <optional>
 
+#include "files/example_files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/text_codec.h"
 #include "shell/main_window_list_model.h"
-#include "shell/window_style.h"
 #include "shell/off_taskbar.h"
 #include "shell/tagline_editor.h"
 #include "shell/tray_window.h"
+#include "shell/window_style.h"
 
 namespace quillop {
 namespace {
@@ -214,6 +215,34 @@ void MainWindow::FormCreate() {
     countdownTimer_->SetEnabled(true);
     PickTagline();
   }
+}
+
+void MainWindow::OfferExamples(const std::string& folder) {
+  if (!settings_.Tagfile.empty() || !settings_.Source.empty() || !settings_.Destination.empty() ||
+      !HasExamples(folder)) {
+    return;
+  }
+  platform::Dispatch(platform_.app, [this, &folder] {
+    const std::string target = FolderPart(settings_.IniFileName);
+    if (!platform_.boxes.ConfirmationBox(
+            "Quillop has no files to work with yet. Do you want to start with the example "
+            "taglines and signature template? They are copied to " +
+            target +
+            ", where you can edit them. Then choose the destination file (the signature file "
+            "of your mail program) on the Settings tab.")) {
+      return;
+    }
+    const ExampleFiles files = CopyExamples(folder, target);
+    settings_.Tagfile = files.tagfile;
+    settings_.Source = files.source;
+    ShowFileName(*tagfileBox_, settings_.Tagfile);
+    ShowFileName(*sourceBox_, settings_.Source);
+    ReadSourcefile();
+    ReadTaglines();
+    ReportStatus(kFilesNotDefined, MissingNames(settings_));
+    pages_->setCurrentWidget(settingsPage_);
+    selectDestinationButton_->setFocus();
+  });
 }
 
 void MainWindow::onSwitchTimeChosen() {

@@ -72,6 +72,12 @@ class MainWindow final : public QWidget {
   // come before the first show.
   void FormCreate();
 
+  // At a first start, with none of the three files chosen: offers the example tagline file
+  // and template installed in folder. On Yes they are copied beside the settings file (a file
+  // of that name there is kept and used) and chosen, and the Settings tab asks for the
+  // destination. Nothing when folder lacks them.
+  void OfferExamples(const std::string& folder);
+
   // The engine's routines, shown in this window. A long read lets the event loop run as it
   // goes; a routine asked for while one is under way runs after it (see Run).
   void ReadTaglines();

@@ -6,7 +6,10 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 
+#include "files/example_files.h"
+#include "files/program_file.h"
 #include "platform/qt/abrupt_exit.h"
 #include "platform/qt/local_copies.h"
 #include "platform/qt/qt_application.h"
@@ -31,6 +34,17 @@ QIcon ProgramIcon() {
     icon.addFile(QStringLiteral(":/quillop/icon-%1.png").arg(size), QSize(size, size));
   }
   return icon;
+}
+
+// Where the installed examples are: beside the program in the portable archive, else in the
+// data folder of the installation.
+std::string ExamplesFolder() {
+  const std::string programFolder = FolderPart(ProgramFileName());
+  for (const std::string& folder :
+       {programFolder + "/examples", programFolder + "/" + QUILLOP_EXAMPLES_FROM_PROGRAM}) {
+    if (HasExamples(folder)) return folder;
+  }
+  return {};
 }
 
 }  // namespace
@@ -71,13 +85,14 @@ int main(int argc, char** argv) {
   platform::Platform& platform = qt.Get();
   platform.app.SetTitle("Quillop");
   ProgramSettings settings;
-  LoadSettings(settings, SettingsFileName());
+  const bool firstStart = LoadSettings(settings, SettingsFileName()) == SettingsFileState::kMissing;
 
   ProgramWindows windows(settings, platform, QIcon(QStringLiteral(":/quillop/icon-32.png")),
                          ProgramIcon());
   // Refused: the user has been told and the other copy asked forward; nothing to save.
   if (windows.Refused()) return 0;
   comeForward = [&windows] { windows.Main().ShowMainWindow(); };
+  if (firstStart) windows.Main().OfferExamples(ExamplesFolder());
 
   // Made last, so that all it needs outlives it at exit.
   const platform::AbruptExitAction saveAtAbruptExit([&windows] { windows.SaveWithoutWindows(); });

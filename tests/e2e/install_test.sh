@@ -87,6 +87,11 @@ appstreamcli validate --no-net "$metainfo" >"$E2E_TMP/validate.txt" 2>&1 ||
 grep -q '<launchable type="desktop-id">quillop.desktop</launchable>' "$metainfo" ||
   e2e_fail "the metainfo does not name the installed desktop entry"
 
+for example in taglines.txt signature.txt; do
+  cmp -s "$prefix/share/quillop/examples/$example" "$root/examples/$example" ||
+    e2e_fail "the example $example is not installed"
+done
+
 # --- the programs find quillop.ini beside their real file, not beside the link -------------
 files="$E2E_TMP/files"
 mkdir -p "$files"

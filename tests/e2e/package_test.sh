@@ -61,7 +61,8 @@ for path in /usr/bin/quillop /usr/bin/quillop-pick /usr/share/applications/quill
   /usr/share/metainfo/org.example.quillop.metainfo.xml /usr/share/man/man1/quillop.1.gz \
   /usr/share/man/man1/quillop-pick.1.gz /usr/share/bash-completion/completions/quillop-pick \
   /usr/share/doc/quillop/copyright /usr/share/doc/quillop/changelog.Debian.gz \
-  /usr/share/icons/hicolor/48x48/apps/quillop.png; do
+  /usr/share/icons/hicolor/48x48/apps/quillop.png /usr/share/quillop/examples/taglines.txt \
+  /usr/share/quillop/examples/signature.txt; do
   grep -qx "$path" <<<"$contents" || e2e_fail "the package lacks $path"
 done
 grep -q '^/usr/lib/quillop' <<<"$contents" && e2e_fail "the package has a program folder in /usr/lib"
@@ -128,7 +129,8 @@ e2e_wait_for 60 e2e_process_ended "$pid" || {
 [ "$(cat "$dest" 2>/dev/null)" = $'-- \r\nPackaged tagline\r' ] ||
   e2e_fail "no pick from the desktop entry: $(od -c "$dest" 2>&1 | head)"
 
-# --- a first start with no config folder at all: made private at exit ----------------------
+# --- a first start with no config folder at all: the examples offered and copied, the ------
+# --- folders made private ----------------------------------------------------------------------
 export HOME="$E2E_TMP/fresh-home"
 mkdir -p "$HOME"
 umask 022
@@ -136,6 +138,14 @@ umask 022
 pid=$!
 E2E_PIDS+=("$pid")
 e2e_wait_for 30 e2e_tray_icon_window "$pid" || e2e_fail "quillop did not come up in a fresh home"
+e2e_wait_for 30 sh -c "xdotool search --onlyvisible --pid $pid --name '^Confirm\$'" ||
+  e2e_fail "no offer of the examples at the first start"
+box=$(xdotool search --onlyvisible --pid "$pid" --name '^Confirm$' | head -n1)
+xdotool windowactivate --sync "$box" key alt+y
+config="$HOME/.config/quillop"
+e2e_wait_for 30 test -s "$config/signature.txt" || e2e_fail "the examples were not copied"
+cmp -s "$config/taglines.txt" /usr/share/quillop/examples/taglines.txt ||
+  e2e_fail "the copied tagline file differs from the example"
 kill -TERM "$pid"
 e2e_wait_for 30 e2e_process_ended "$pid" || e2e_fail "quillop did not end on SIGTERM"
 for folder in "$HOME/.config" "$HOME/.config/quillop"; do
@@ -143,6 +153,8 @@ for folder in "$HOME/.config" "$HOME/.config/quillop"; do
 done
 [ "$(e2e_ini_value "$HOME/.config/quillop/quillop.ini" Options Time)" = 5 ] ||
   e2e_fail "no settings saved in the fresh home: $(ls -la "$HOME/.config/quillop" 2>&1)"
+[ "$(e2e_ini_value "$config/quillop.ini" Options Tagfile)" = "$config/taglines.txt" ] ||
+  e2e_fail "the copied examples were not chosen: $(cat "$config/quillop.ini")"
 
 # --- purge: no file of the package left ------------------------------------------------------
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq quillop >"$E2E_TMP/apt.log" 2>&1 ||

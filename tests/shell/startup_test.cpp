@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 
 #include "main_window_fixture.h"
 #include "platform/qt/caption_label.h"
@@ -385,6 +386,77 @@ TEST_F(StartupTest, KeepOpenStopsTheCountdownForGood) {
   QTest::mouseClick(Find<QCheckBox>("CloseAfterPickBox"), Qt::LeftButton);
   EXPECT_FALSE(Timer2().Enabled());
   EXPECT_FALSE(Find<QFrame>("PanelClickClose")->isVisibleTo(Find<QWidget>("TabSheet1")));
+}
+
+// A first start offers the installed examples: on Yes they are copied beside the settings file
+// (a file of the user's there is kept) and chosen, and the Settings tab asks for the
+// destination; on No, or with a name already chosen, nothing changes.
+TEST_F(StartupTest, FirstStartOffersTheInstalledExamples) {
+  struct Case {
+    const char* name;
+    bool yes;
+    bool destinationChosen;
+    const char* usersTaglines;  // nullptr: none in the settings folder
+    bool asked;
+    const char* listed;  // the first tagline of the list afterwards; nullptr: the list is empty
+  };
+  const Case cases[] = {
+      {"accepted", true, false, nullptr, true, "Installed one"},
+      {"declined", false, false, nullptr, true, nullptr},
+      {"the user's tagline file kept", true, false, "Mine\n", true, "Mine"},
+      {"a name chosen already", true, true, nullptr, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string installed = Path("share-" + std::string(c.name));
+    const std::string config = Path("config-" + std::string(c.name));
+    std::filesystem::create_directories(installed);
+    WriteFile("share-" + std::string(c.name) + "/taglines.txt", "Installed one\nTwo\n");
+    WriteFile("share-" + std::string(c.name) + "/signature.txt", "-- \n%TAG%\n");
+    if (c.usersTaglines) {
+      std::filesystem::create_directories(config);
+      WriteFile("config-" + std::string(c.name) + "/taglines.txt", c.usersTaglines);
+    }
+    std::filesystem::remove(Path("quillop.ini"));
+    settings = ProgramSettings{};
+    StartUp();
+    settings.IniFileName = config + "/quillop.ini";
+    if (c.destinationChosen) settings.Destination = Path("dest.txt");
+    fake.log.Clear();
+    fake.boxes.answers = {c.yes};
+
+    form->OfferExamples(installed);
+
+    EXPECT_EQ(static_cast<int>(EventsStartingWith({"confirm: "}).size()), c.asked ? 1 : 0);
+    const bool copied = c.yes && c.asked;
+    EXPECT_EQ(settings.Tagfile, copied ? config + "/taglines.txt" : "");
+    EXPECT_EQ(settings.Source, copied ? config + "/signature.txt" : "");
+    EXPECT_EQ(Find<QLineEdit>("TagfileFilenameBox")->text().toStdString(), settings.Tagfile);
+    EXPECT_EQ(Find<QLineEdit>("SourceFilenameBox")->text().toStdString(), settings.Source);
+    EXPECT_EQ(std::filesystem::exists(config + "/signature.txt"), copied);
+    if (c.usersTaglines)
+      EXPECT_EQ(ReadFile("config-" + std::string(c.name) + "/taglines.txt"), c.usersTaglines);
+    EXPECT_EQ(TaglineList()->model()->rowCount() > 0, c.listed != nullptr);
+    if (c.listed) {
+      EXPECT_EQ(TaglineList()->model()->index(0, 0).data().toString().toStdString(), c.listed);
+      EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString(), "-- \n%TAG%");
+      EXPECT_EQ(Tabs()->currentWidget(), Find<QWidget>("TabSheet2"));
+      EXPECT_EQ(form->focusWidget(), Find<QWidget>("Button3"));
+      EXPECT_NE(Find<QLabel>("LastTagline")->text().toStdString().find(kFilesNotDefined),
+                std::string::npos);
+    }
+    DestroyWindows();
+  }
+}
+
+TEST_F(StartupTest, NoExamplesInstalledAsksNothing) {
+  StartUp();
+  settings.IniFileName = Path("config/quillop.ini");
+  fake.log.Clear();
+  form->OfferExamples(Path("nowhere"));
+  form->OfferExamples("");
+  EXPECT_EQ(static_cast<int>(EventsStartingWith({"confirm: "}).size()), 0);
+  EXPECT_TRUE(settings.Tagfile.empty());
 }
 
 }  // namespace
