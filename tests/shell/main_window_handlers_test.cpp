@@ -260,6 +260,8 @@ TEST_F(MainWindowHandlersTest, TaglineFileChooserReadsThenRecounts) {
     EXPECT_EQ(settings.Tagfile, expectedName);
     EXPECT_EQ(Find<QLineEdit>("TagfileFilenameBox")->text().toStdString(),
               c.chosen ? expectedName : "");
+    EXPECT_EQ(Find<QLineEdit>("TagfileFilenameBox")->toolTip().toStdString(),
+              c.chosen ? expectedName : "");
     EXPECT_EQ(ListCount(), c.listed);
     EXPECT_EQ(Find<QLabel>("NumberOfTagsLabel")->text().toStdString(), c.label);
     EXPECT_EQ(Find<QLabel>("Warning32000")->isVisibleTo(Find<QWidget>("TabSheet4")), c.warning);
@@ -298,6 +300,7 @@ TEST_F(MainWindowHandlersTest, SourceFileChooserShowsTheChosenTemplate) {
     if (c.chosen) {
       EXPECT_EQ(settings.Source, Path(*c.chosen));
       EXPECT_EQ(Find<QLineEdit>("SourceFilenameBox")->text().toStdString(), Path(*c.chosen));
+      EXPECT_EQ(Find<QLineEdit>("SourceFilenameBox")->toolTip().toStdString(), Path(*c.chosen));
     }
   }
   EXPECT_FALSE(Exists("new.txt")) << "choosing a name creates nothing";

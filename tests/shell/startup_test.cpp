@@ -388,6 +388,25 @@ TEST_F(StartupTest, KeepOpenStopsTheCountdownForGood) {
   EXPECT_FALSE(Find<QFrame>("PanelClickClose")->isVisibleTo(Find<QWidget>("TabSheet1")));
 }
 
+// A name box shows the start of its path, and the whole path as its tooltip: long paths look
+// alike at their start.
+TEST_F(StartupTest, NameBoxesTellTheWholePathOnHover) {
+  const std::string deep = "a-folder-with-a-long-name/another-one-below-it/and-a-third/";
+  std::filesystem::create_directories(Path(deep));
+  WriteFile(deep + "tags.txt", "Hello\n");
+  WriteFile(deep + "source.txt", "%TAG%\n");
+  WriteIni({"Tagfile=" + Path(deep + "tags.txt"), "Source=" + Path(deep + "source.txt"),
+            "Destination=" + Path(deep + "dest.txt")});
+  StartUp();
+  for (const char* box : {"TagfileFilenameBox", "SourceFilenameBox", "DestinationFilenameBox"}) {
+    SCOPED_TRACE(box);
+    const QLineEdit* edit = Find<QLineEdit>(box);
+    EXPECT_TRUE(edit->toolTip().startsWith(QString::fromStdString(Path(deep))));
+    EXPECT_EQ(edit->toolTip(), edit->text());
+    EXPECT_EQ(edit->cursorPosition(), 0) << "the start in view";
+  }
+}
+
 // A first start offers the installed examples: on Yes they are copied beside the settings file
 // (a file of the user's there is kept) and chosen, and the Settings tab asks for the
 // destination; on No, or with a name already chosen, nothing changes.
