@@ -24,7 +24,7 @@
 #include "shell/main_window_style.h"
 #include "shell/off_taskbar.h"
 #include "shell/tagline_editor.h"
-#include "shell/tray_window.h"
+#include "shell/tray.h"
 
 namespace quillop {
 namespace {
@@ -87,7 +87,7 @@ constexpr const char* kAllFirst = "All files (*)|*|Text file (*.txt)|*.txt";
 
 }  // namespace
 
-MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform, TrayWindow& tray)
+MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform, Tray& tray)
     : settings_(settings),
       platform_(platform),
       tray_(tray),
@@ -174,7 +174,7 @@ void MainWindow::Run(void (MainWindow::*handler)()) {
 
 // --- start-up, timers -------------------------------------------------------------------
 
-void MainWindow::FormCreate() {
+void MainWindow::Start() {
   const QString version = platform::DecodeBytes(kVersionText);
   setWindowTitle(version);
   versionLabel_->setText(version);

@@ -24,7 +24,7 @@
 #include "shell/main_window_list_model.h"
 #include "shell/main_window_memo.h"
 #include "shell/tagline_editor.h"
-#include "shell/tray_window.h"
+#include "shell/tray.h"
 
 namespace quillop {
 namespace {

@@ -14,7 +14,6 @@
 
 #include "fakes/fake_cursor_table.h"
 #include "platform/platform.h"
-#include "platform/popup_menu.h"
 
 namespace quillop::fakes {
 
@@ -221,20 +220,6 @@ class FakeShell final : public Shell {
     log_.Add("open url " + url);
   }
   std::vector<std::string> urls;
-
- private:
-  EventLog& log_;
-};
-
-class FakePopupMenu final : public PopupMenu {
- public:
-  explicit FakePopupMenu(EventLog& log) : log_(log) {}
-  void Popup(int x, int y) override {
-    log_.Add("popup " + std::to_string(x) + "," + std::to_string(y));
-    if (onPopup) onPopup();
-    log_.Add("popup closed");
-  }
-  std::function<void()> onPopup;  // runs while the menu is open (the chosen item)
 
  private:
   EventLog& log_;

@@ -58,7 +58,7 @@ class MainWindowHandlersTest : public ShellTest {
   std::string ResultText() const {
     return Find<QPlainTextEdit>("LastResultMemo")->toPlainText().toStdString();
   }
-  std::string ToolTip() const { return TheTrayIcon().ToolTip(); }
+  std::string ToolTip() const { return tray->ToolTip(); }
   int ListCount() const { return TaglineList()->model()->rowCount(); }
   QString ListText(int row) const {
     return TaglineList()->model()->index(row, 0).data().toString();
