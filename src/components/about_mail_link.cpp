@@ -10,7 +10,6 @@ namespace quillop {
 const char* ContactAddress() { return QUILLOP_CONTACT_ADDRESS; }
 
 void ConfigureAboutMailLink(MailLink& link) {
-  // In the order a form stream sets the properties: those of the base first.
   link.setObjectName(QStringLiteral("Mailit"));
   link.setGeometry(242, 32, 113, 14);
   link.SetHint(kAboutMailHint);

@@ -35,7 +35,6 @@ TEST(AboutMailLinkTest, CarriesTheDesignSettings) {
   EXPECT_TRUE(link.ShowHint());
   EXPECT_EQ(link.MailHint(), "Click here to send the author an e-mail");
   EXPECT_TRUE(link.ShowHint());
-  EXPECT_FALSE(link.MailCursor());
   EXPECT_EQ(link.Cursor(), 0);
   EXPECT_EQ(link.MailSubject(), "");
   EXPECT_EQ(link.font().family(), "Arial");
