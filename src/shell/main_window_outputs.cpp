@@ -259,7 +259,7 @@ void MainWindow::ShowMainWindow() {
 
 void MainWindow::ShowPage(Page page) { pages_->setCurrentIndex(static_cast<int>(page)); }
 
-void MainWindow::Beep() { platform_.boxes.MessageBeep(0); }
+void MainWindow::Beep() { platform_.boxes.Beep(); }
 
 void MainWindow::InformationBox(const std::string& text) { platform_.boxes.InformationBox(text); }
 

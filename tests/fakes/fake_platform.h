@@ -138,7 +138,7 @@ class FakeTimerFactory final : public TimerFactory {
 class FakeMessageBoxes final : public MessageBoxes {
  public:
   explicit FakeMessageBoxes(EventLog& log) : log_(log) {}
-  void MessageBeep(std::uint32_t type) override { log_.Add("beep " + std::to_string(type)); }
+  void Beep() override { log_.Add("beep"); }
   void InformationBox(const std::string& text) override {
     log_.Add("info: " + text);
     if (onBox) onBox();
@@ -163,11 +163,6 @@ class FakeMessageBoxes final : public MessageBoxes {
     if (onBox) onBox();
     return answer;
   }
-  void ShowMessage(const std::string& text) override {
-    log_.Add("message: " + text);
-    if (onBox) onBox();
-  }
-  void ErrorBox(const std::string& text) override { log_.Add("error box: " + text); }
   std::deque<bool> answers;            // answers to the next confirmation boxes; No when empty
   std::deque<SaveAnswer> saveAnswers;  // answers to the next save questions; Cancel when empty
   std::function<void()> onBox;         // runs while a box is "open" (a nested loop)

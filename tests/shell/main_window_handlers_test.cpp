@@ -78,7 +78,7 @@ class MainWindowHandlersTest : public ShellTest {
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
   }
   std::vector<std::string> Boxes() const {
-    return EventsStartingWith({"beep", "info:", "confirm:", "message:"});
+    return EventsStartingWith({"beep", "info:", "confirm:"});
   }
 };
 
@@ -399,18 +399,18 @@ TEST_F(MainWindowHandlersTest, SaveButtonAsksAndReports) {
       {"no source file set",
        nullptr,
        true,
-       {"beep 0", "info: Select \"Source file\" first !"},
+       {"beep", "info: Select \"Source file\" first !"},
        "old\r\n"},
       {"answered No", "source.txt", false, {kSaveQuestion}, "old\r\n"},
       {"cannot be created",
        "no/such/folder.txt",
        true,
-       {kSaveQuestion, "beep 0", "info: Error creating " + missingFolder},
+       {kSaveQuestion, "beep", "info: Error creating " + missingFolder},
        "old\r\n"},
       {"saved",
        "source.txt",
        true,
-       {kSaveQuestion, "beep 0", "info: Source file saved !"},
+       {kSaveQuestion, "beep", "info: Source file saved !"},
        "new text\r\n"},
   };
   for (const Case& c : cases) {
@@ -675,7 +675,7 @@ TEST_F(MainWindowHandlersTest, ManualPickWithoutEntryOrSelectionSaysSo) {
     TaglineList()->clearSelection();
     fake.log.Clear();
     c.act();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"beep 0", c.message}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"beep", c.message}));
   }
   EXPECT_FALSE(Exists("dest.txt"));
 }

@@ -198,7 +198,7 @@ TEST_F(StartupTest, ARefusedCopyTouchesNothingAndAnAllowedOneStartsAsUsual) {
       {"no place to meet", true, {}, false},
   };
   fake.app.SetTitle("Quillop");
-  const std::string message = "message: There is 1 instance\rof Quillop\ralready running !";
+  const std::string message = "info: There is 1 instance\rof Quillop\ralready running !";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DestroyWindows();
