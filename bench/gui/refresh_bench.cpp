@@ -21,7 +21,7 @@
 #include "offscreen_bench.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/main_window.h"
-#include "shell/tray_window.h"
+#include "shell/tray.h"
 
 namespace quillop {
 namespace {
@@ -51,7 +51,7 @@ void BM_RefreshInMainWindow(benchmark::State& state) {
   platform::Platform& platform = qtPlatform->Get();
   ProgramSettings settings;
   settings.Tagfile = workspace->TagFile();
-  TrayWindow tray(platform, QIcon());
+  Tray tray(platform, QIcon());
   MainWindow form(settings, platform, tray);
   form.SwitchTimer().SetEnabled(false);
   form.ShowPage(MainWindow::Page::kTaglines);

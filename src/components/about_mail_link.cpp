@@ -9,7 +9,6 @@ namespace quillop {
 const char* ContactAddress() { return QUILLOP_CONTACT_ADDRESS; }
 
 void ConfigureAboutMailLink(MailLink& link) {
-  // In the order a form stream sets the properties: those of the base first.
   link.setObjectName(QStringLiteral("Mailit"));
   link.SetHint(kAboutMailHint);
   link.SetMailTo(ContactAddress());

@@ -15,8 +15,8 @@ bool InstanceGuard::CheckOtherCopies() {
   // A refused copy neither counts for the next one nor is brought forward by it, also while
   // its box is open.
   platform_.copies.Leave();
-  platform_.boxes.ShowMessage("There is " + std::to_string(AllowedInst) + " instance\rof " +
-                              platform_.app.Title() + "\ralready running !");
+  platform_.boxes.InformationBox("There is " + std::to_string(AllowedInst) + " instance\rof " +
+                                 platform_.app.Title() + "\ralready running !");
   for (const platform::ProgramCopy& copy : copies) {
     if (!copy.thisCopy) {
       platform_.copies.BringForward(copy.id);

@@ -11,10 +11,6 @@
 namespace quillop {
 namespace {
 
-// The cursor number under which the hand is registered.
-constexpr int kHandCursorNumber = 1;
-constexpr const char* kHandCursorResource = "CRHANDPTN";
-
 QColor RgbOf(TColor color) {
   return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                 static_cast<int>((color >> 16) & 0xFF));
@@ -30,7 +26,6 @@ MailLink::MailLink(platform::Platform& platform, platform::CursorTable& cursors,
   platform::SetSansFace(labelFont, QLatin1String(platform::kLinkFace));
   setFont(labelFont);
   textColor_ = new platform::FixedTextColor(*this, RgbOf(clBlack));
-  handCursor_ = cursors_.LoadCursor(kHandCursorResource);
 }
 
 std::string MailLink::Name() const { return objectName().toStdString(); }
@@ -45,11 +40,6 @@ void MailLink::SetHint(const std::string& hint) {
   setToolTip(platform::DecodeBytes(hint));
 }
 
-void MailLink::SetAutoSize(bool autoSize) {
-  autoSize_ = autoSize;
-  FitToText();
-}
-
 void MailLink::SetFontColor(TColor color) {
   fontColor_ = color;
   textColor_->SetColor(RgbOf(color));
@@ -59,18 +49,8 @@ std::string MailLink::MailTo() const { return mailTo_.empty() ? Name() : mailTo_
 
 void MailLink::SetMailTo(const std::string& address) {
   setText(platform::DecodeBytes(address));
-  FitToText();
+  adjustSize();
   mailTo_ = address;
-}
-
-void MailLink::SetMailCursor(bool on) {
-  if (on) {
-    cursors_.SetCursor(kHandCursorNumber, handCursor_);
-    SetCursor(kHandCursorNumber);
-  } else {
-    SetCursor(0);
-  }
-  mailCursor_ = on;
 }
 
 void MailLink::SetColorLeave(TColor color) {
@@ -91,7 +71,8 @@ void MailLink::SetMailHint(const std::string& hint) {
 }
 
 std::string MailLink::MailUrl() const {
-  return "mailto:" + mailTo_ + "?Subject=" + mailSubject_ + "&cc=" + mailCC_ + "&bcc=" + mailBCC_;
+  // The copy lists are empty, their keys kept as mail programs have always been handed them.
+  return "mailto:" + mailTo_ + "?Subject=" + mailSubject_ + "&cc=&bcc=";
 }
 
 void MailLink::Click() {
@@ -107,13 +88,13 @@ bool MailLink::event(QEvent* event) {
   }
   const bool handled = QLabel::event(event);
   // A style sheet's padding or border changes the room the text needs.
-  if (event->type() == QEvent::ContentsRectChange) FitToText();
+  if (event->type() == QEvent::ContentsRectChange) adjustSize();
   return handled;
 }
 
 void MailLink::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
-  if (event->type() == QEvent::FontChange) FitToText();
+  if (event->type() == QEvent::FontChange) adjustSize();
 }
 
 void MailLink::enterEvent(QEnterEvent* event) {
@@ -146,10 +127,6 @@ void MailLink::mouseReleaseEvent(QMouseEvent* event) {
   if (rect().contains(event->position().toPoint())) {
     platform::Dispatch(platform_.app, [this] { Click(); });
   }
-}
-
-void MailLink::FitToText() {
-  if (autoSize_) adjustSize();
 }
 
 }  // namespace quillop

@@ -1,8 +1,7 @@
 #pragma once
 // MailLink: a label that shows an e-mail address and, when clicked, hands the shell a
-// "mailto:" URL with subject, copy and blind-copy lists, so the user's mail program opens a
-// new message. Its text colour follows the mouse (lighter on a dark theme, so it stays
-// readable), and it can show the hand cursor.
+// "mailto:" URL with a subject, so the user's mail program opens a new message. Its text
+// colour follows the mouse (lighter on a dark theme, so it stays readable).
 // Every string is bytes (UTF-8 where valid, else Windows-1252), shown decoded.
 
 #include <QLabel>
@@ -29,11 +28,10 @@ class MailLink : public QLabel {
   Q_OBJECT
 
  public:
-  // The font becomes "Arial" in black, and the hand cursor "CRHANDPTN" is loaded from the
-  // cursor table (nothing is registered yet).
+  // The font becomes "Arial" in black.
   MailLink(platform::Platform& platform, platform::CursorTable& cursors, QWidget* owner = nullptr);
 
-  // Properties of the base control.
+  // The label as a control: its name, cursor number, tooltip and text colour.
   std::string Name() const;  // the object name
   int Cursor() const { return cursor_; }
   void SetCursor(int number);  // shows what the cursor table holds under number
@@ -41,25 +39,15 @@ class MailLink : public QLabel {
   void SetHint(const std::string& hint);  // the tooltip text
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool show) { showHint_ = show; }  // whether the tooltip appears
-  bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool autoSize);
   TColor FontColor() const { return fontColor_; }
   void SetFontColor(TColor color);
 
   // The field; the object name while the field is empty.
   std::string MailTo() const;
-  // The caption, then the field.
+  // The caption, then the field; the label fits the caption.
   void SetMailTo(const std::string& address);
   const std::string& MailSubject() const { return mailSubject_; }
   void SetMailSubject(const std::string& subject) { mailSubject_ = subject; }
-  const std::string& MailCC() const { return mailCC_; }
-  void SetMailCC(const std::string& cc) { mailCC_ = cc; }
-  const std::string& MailBCC() const { return mailBCC_; }
-  void SetMailBCC(const std::string& bcc) { mailBCC_ = bcc; }
-  bool MailCursor() const { return mailCursor_; }
-  // On: the hand goes under cursor number 1 and the label shows number 1. Off: the label
-  // shows the default cursor; the registration under 1 stays for other controls.
-  void SetMailCursor(bool on);
   TColor ColorLeave() const { return colorLeave_; }
   void SetColorLeave(TColor color);  // recolours the text at once
   TColor ColorEnter() const { return colorEnter_; }
@@ -68,8 +56,8 @@ class MailLink : public QLabel {
   std::string MailHint();
   void SetMailHint(const std::string& hint);  // the tooltip, then the field
 
-  // "mailto:" + address + "?Subject=" + subject + "&cc=" + cc + "&bcc=" + bcc, nothing
-  // escaped; the address field is used even when empty.
+  // "mailto:" + address + "?Subject=" + subject + "&cc=&bcc=", nothing escaped; the address
+  // field is used even when empty.
   std::string MailUrl() const;
   // The click operation: the URL to the shell, then OnClick.
   void Click();
@@ -85,28 +73,21 @@ class MailLink : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void FitToText();
-
   platform::Platform& platform_;
   platform::CursorTable& cursors_;
-  platform::CursorHandle handCursor_ = 0;
   // Owned by the label (its Qt child).
   platform::FixedTextColor* textColor_ = nullptr;
   int cursor_ = 0;
   std::string hint_;
   bool showHint_ = false;
-  bool autoSize_ = true;
   TColor fontColor_ = clBlack;
   bool pressed_ = false;
 
   std::string mailTo_;
   std::string mailSubject_;
-  bool mailCursor_ = false;
   TColor colorLeave_ = clBlack;
   TColor colorEnter_ = clBlack;
   std::string mailHint_;
-  std::string mailCC_;
-  std::string mailBCC_;
 };
 
 }  // namespace quillop

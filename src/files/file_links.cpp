@@ -19,6 +19,11 @@ bool OnProc(const std::string& folder) {
 
 }  // namespace
 
+std::string FolderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? std::string(".") : folder;
+}
+
 bool ForeignInSharedFolder(const struct stat& entry, const std::string& folder) {
   struct stat where {};
   if (::stat(folder.c_str(), &where) != 0) return false;
@@ -34,7 +39,7 @@ std::optional<ResolvedName> ResolveFileLinks(const std::string& path) {
     if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
       return ResolvedName{current.string()};
     }
-    const std::string folder = current.has_parent_path() ? current.parent_path().string() : ".";
+    const std::string folder = FolderOf(current.string());
     if (OnProc(folder)) return ResolvedName{path, true};
     if (ForeignInSharedFolder(link, folder)) return ResolvedName{current.string(), false, true};
     std::error_code error;

@@ -25,6 +25,9 @@ struct ResolvedName {
 // to a missing file resolves to that file's name.
 std::optional<ResolvedName> ResolveFileLinks(const std::string& path);
 
+// The folder that holds the final component of path; "." for a bare name.
+std::string FolderOf(const std::string& path);
+
 // True when entry (a link or file in folder) belongs to neither this user nor the folder's
 // owner, in a world-writable sticky folder.
 bool ForeignInSharedFolder(const struct stat& entry, const std::string& folder);

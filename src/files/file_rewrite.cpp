@@ -30,11 +30,6 @@ constexpr std::size_t kLongestName = 255;
 // A rewrite whose file is replaced by another writer meanwhile starts again on the new file.
 constexpr int kAttempts = 3;
 
-std::string FolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? std::string(".") : folder;
-}
-
 std::string NameOf(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }

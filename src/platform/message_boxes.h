@@ -2,7 +2,6 @@
 // Message boxes and the beep. Texts are bytes (UTF-8 where valid, else Windows-1252); a CR
 // in a text is shown as a line break.
 
-#include <cstdint>
 #include <string>
 
 namespace quillop::platform {
@@ -17,18 +16,14 @@ class MessageBoxes {
   MessageBoxes& operator=(const MessageBoxes&) = delete;
   virtual ~MessageBoxes() = default;
 
-  virtual void MessageBeep(std::uint32_t type) = 0;
-  // One OK button, no icon, the application title as caption.
+  virtual void Beep() = 0;
+  // The plain message box: one OK button, no icon, the application title as caption.
   virtual void InformationBox(const std::string& text) = 0;
   // Caption "Confirm", question icon, "&Yes" (default) and "&No" (Escape); true for Yes.
   virtual bool ConfirmationBox(const std::string& question) = 0;
   // Before unsaved text would be lost. Caption "Confirm", question icon, "&Yes" (default,
   // save), "&No" (discard) and "&Cancel" (Escape, and a box closed or ended by a quit request).
   virtual SaveAnswer SaveQuestionBox(const std::string& question) = 0;
-  // The plain message box (one OK button, the application title as caption).
-  virtual void ShowMessage(const std::string& text) = 0;
-  // Error icon, the application title as caption.
-  virtual void ErrorBox(const std::string& text) = 0;
 };
 
 }  // namespace quillop::platform

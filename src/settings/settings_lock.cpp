@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -22,8 +21,7 @@ constexpr std::chrono::milliseconds kRetry(5);
 SettingsLock::SettingsLock(const std::string& settingsFile, std::chrono::milliseconds longestWait) {
   const std::optional<ResolvedName> target = ResolveFileLinks(settingsFile);
   if (!target) return;
-  const std::filesystem::path folder = std::filesystem::path(target->path).parent_path();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(FolderOf(target->path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   // A bounded wait: a save normally takes a fraction of a second, and a folder someone keeps
   // locked must not freeze the program at exit; the save then goes on without the lock.

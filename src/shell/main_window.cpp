@@ -25,7 +25,7 @@
 #include "shell/main_window_list_model.h"
 #include "shell/off_taskbar.h"
 #include "shell/tagline_editor.h"
-#include "shell/tray_window.h"
+#include "shell/tray.h"
 #include "shell/window_style.h"
 
 namespace quillop {
@@ -92,7 +92,7 @@ constexpr const char* kAllFirst = "All files (*)|*|Text file (*.txt)|*.txt";
 
 }  // namespace
 
-MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform, TrayWindow& tray)
+MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform, Tray& tray)
     : settings_(settings),
       platform_(platform),
       tray_(tray),
@@ -179,7 +179,7 @@ void MainWindow::Run(void (MainWindow::*handler)()) {
 
 // --- start-up, timers -------------------------------------------------------------------
 
-void MainWindow::FormCreate() {
+void MainWindow::Start() {
   const QString version = platform::DecodeBytes(kVersionText);
   setWindowTitle(version);
   versionLabel_->setText(version);

@@ -33,7 +33,7 @@ class QToolButton;
 namespace quillop {
 
 class TaglineEditor;
-class TrayWindow;
+class Tray;
 class TaglineListModel;
 
 // "Quillop 1.60ß1" with ß as the ANSI byte 0xDF.
@@ -65,12 +65,12 @@ class MainWindow final : public QWidget {
   enum class Page { kPick, kSettings, kSource, kTaglines, kResult };
 
   // settings: already loaded. tray must outlive this window; it shows the status.
-  MainWindow(ProgramSettings& settings, platform::Platform& platform, TrayWindow& tray);
+  MainWindow(ProgramSettings& settings, platform::Platform& platform, Tray& tray);
   ~MainWindow() override;
 
   // The start-up steps; the creator runs it once, after any window preparation that must
   // come before the first show.
-  void FormCreate();
+  void Start();
 
   // At a first start, with none of the three files chosen: offers the example tagline file
   // and template installed in folder. On Yes they are copied beside the settings file (a file
@@ -258,7 +258,7 @@ class MainWindow final : public QWidget {
 
   ProgramSettings& settings_;
   platform::Platform& platform_;
-  TrayWindow& tray_;
+  Tray& tray_;
   ReadBounds readBounds_;
   TaglineEngine engine_;
   bool reading_ = false;

@@ -24,7 +24,7 @@
 #include "shell/main_window_list_model.h"
 #include "shell/main_window_memo.h"
 #include "shell/tagline_editor.h"
-#include "shell/tray_window.h"
+#include "shell/tray.h"
 
 namespace quillop {
 namespace {
@@ -259,7 +259,7 @@ void MainWindow::ShowMainWindow() {
 
 void MainWindow::ShowPage(Page page) { pages_->setCurrentIndex(static_cast<int>(page)); }
 
-void MainWindow::Beep() { platform_.boxes.MessageBeep(0); }
+void MainWindow::Beep() { platform_.boxes.Beep(); }
 
 void MainWindow::InformationBox(const std::string& text) { platform_.boxes.InformationBox(text); }
 

@@ -18,7 +18,6 @@
 #include "shell/main_window.h"
 #include "shell/program_arguments.h"
 #include "shell/program_windows.h"
-#include "shell/tray_window.h"
 #include "version/version_text.h"
 
 using namespace quillop;

@@ -6,7 +6,7 @@
 #include "platform/qt/accessible_roles.h"
 #include "shell/main_window.h"
 #include "shell/tagline_editor.h"
-#include "shell/tray_window.h"
+#include "shell/tray.h"
 
 namespace quillop {
 
@@ -20,14 +20,12 @@ ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& pl
 
   // Before any window exists, so screen readers get the window roles from the start.
   platform::InstallAccessibleRoles();
-  tray_ = std::make_unique<TrayWindow>(platform, trayIcon);
-  tray_->setWindowIcon(windowIcon);
-  platform::Dispatch(platform.app, [this] { tray_->FormCreate(); });
+  tray_ = std::make_unique<quillop::Tray>(platform, trayIcon);
 
   main_ = std::make_unique<MainWindow>(settings, platform, *tray_);
   main_->setWindowIcon(windowIcon);
-  tray_->SetMainWindow(main_.get());
-  if (startUp == StartUp::kRun) platform::Dispatch(platform.app, [this] { main_->FormCreate(); });
+  ConnectTray();
+  if (startUp == StartUp::kRun) platform::Dispatch(platform.app, [this] { main_->Start(); });
 
   editor_ = std::make_unique<TaglineEditor>(settings, platform, main_.get(),
                                             [this] { main_->ReadTaglines(); });
@@ -37,11 +35,41 @@ ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& pl
 
 ProgramWindows::~ProgramWindows() { End(); }
 
+void ProgramWindows::ConnectTray() {
+  // Each request runs as an event handler does. The main window is the connection's context,
+  // so the requests stop reaching it when it goes.
+  MainWindow* const main = main_.get();
+  const auto forward = [this, main](void (quillop::Tray::*request)(), auto action) {
+    QObject::connect(tray_.get(), request, main, [this, main, action] {
+      platform::Dispatch(platform_.app, [main, action] { action(*main); });
+    });
+  };
+  forward(&quillop::Tray::showRequested, [](MainWindow& window) { window.ShowMainWindow(); });
+  forward(&quillop::Tray::pickRequested, [](MainWindow& window) { window.PickTagline(); });
+  forward(&quillop::Tray::manualPickRequested, [](MainWindow& window) {
+    window.ShowPage(MainWindow::Page::kTaglines);
+    window.ReloadTaglineList();
+  });
+  forward(&quillop::Tray::settingsRequested, [](MainWindow& window) {
+    window.ShowMainWindow();
+    window.ShowPage(MainWindow::Page::kSettings);
+  });
+  // The main window asks first about text not saved; without it the program just ends.
+  QObject::connect(tray_.get(), &quillop::Tray::exitRequested, tray_.get(), [this] {
+    platform::Dispatch(platform_.app, [this] {
+      if (main_) {
+        main_->ExitProgram();
+      } else {
+        platform_.app.Terminate();
+      }
+    });
+  });
+}
+
 void ProgramWindows::End() {
   if (!tray_) return;
   editor_.reset();
   const QPoint position = main_->pos();
-  tray_->SetMainWindow(nullptr);
   main_.reset();
   platform::Dispatch(platform_.app, [&] { SaveSettings(settings_, position.x(), position.y()); });
   tray_.reset();

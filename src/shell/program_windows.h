@@ -1,10 +1,10 @@
 #pragma once
-// The program's three windows in the order they come into being (tray window, main window,
-// editor) and the end that takes them down in reverse order; the tray window's commands act on
-// the main window while it lives. Before any of them, the instance guard: a copy it refuses
+// The program's tray and windows in the order they come into being (tray, main window, editor)
+// and the end that takes them down in reverse order; the tray's requests act on the main window
+// while it lives. Before any of them, the instance guard: a copy it refuses
 // makes no window, shows no icon, picks nothing and saves nothing. The settings belong to the
 // caller, who loads them before the windows exist; the end saves them once the main window is gone
-// and before the tray window goes, so the icon still answers while a failed save is being shown.
+// and before the tray goes, so the icon still answers while a failed save is being shown.
 
 #include <QIcon>
 #include <QPoint>
@@ -18,7 +18,7 @@ namespace quillop {
 
 class TaglineEditor;
 class MainWindow;
-class TrayWindow;
+class Tray;
 
 class ProgramWindows {
  public:
@@ -39,13 +39,13 @@ class ProgramWindows {
   bool Refused() const { return !tray_; }
 
   // While not refused.
-  TrayWindow& Tray() { return *tray_; }
+  quillop::Tray& Tray() { return *tray_; }
   MainWindow& Main() { return *main_; }
   TaglineEditor& Editor() { return *editor_; }
 
   // The editor goes, then the main window; the settings are saved with the main window's last
   // position (a failed save is shown by the default error handler, and the end goes on); the
-  // tray window goes last, taking the icon out of the tray. Runs once; nothing when refused.
+  // tray goes last, taking the icon out of the tray. Runs once; nothing when refused.
   void End();
 
   // For an end the windows never see (the display connection broke): saves the settings with
@@ -54,10 +54,14 @@ class ProgramWindows {
   void SaveWithoutWindows() noexcept;
 
  private:
+  // The tray's requests reach the main window; the exit also ends a program whose main window
+  // is already gone.
+  void ConnectTray();
+
   ProgramSettings& settings_;
   platform::Platform& platform_;
   InstanceGuard instanceGuard_;
-  std::unique_ptr<TrayWindow> tray_;
+  std::unique_ptr<quillop::Tray> tray_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<TaglineEditor> editor_;
 };

@@ -19,7 +19,7 @@ const ProgramCopy kThis{1, true};
 ProgramCopy Other(platform::CopyId copy) { return {copy, false}; }
 
 std::string Message(int allowed, const std::string& title = "Quillop") {
-  return "message: There is " + std::to_string(allowed) + " instance\rof " + title +
+  return "info: There is " + std::to_string(allowed) + " instance\rof " + title +
          "\ralready running !";
 }
 

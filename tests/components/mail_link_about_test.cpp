@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
-#include <QFontMetrics>
-#include <QStringList>
+#include <QApplication>
 #include <QWidget>
 
 #include "components/about_mail_link.h"
@@ -24,7 +22,6 @@ TEST(AboutMailLinkTest, CarriesTheDesignSettings) {
   ConfigureAboutMailLink(link);
 
   EXPECT_EQ(link.objectName(), "Mailit");
-  EXPECT_EQ(link.pos(), QPoint(242, 32));
   EXPECT_EQ(link.MailTo(), ContactAddress());
   EXPECT_EQ(link.text().toStdString(), ContactAddress());
   EXPECT_EQ(link.ColorLeave(), clNavy);
@@ -35,29 +32,13 @@ TEST(AboutMailLinkTest, CarriesTheDesignSettings) {
   EXPECT_TRUE(link.ShowHint());
   EXPECT_EQ(link.MailHint(), "Click here to send the author an e-mail");
   EXPECT_TRUE(link.ShowHint());
-  EXPECT_FALSE(link.MailCursor());
   EXPECT_EQ(link.Cursor(), 0);
   EXPECT_EQ(link.MailSubject(), "");
-  EXPECT_EQ(link.font().family(), "Arial");
-  EXPECT_EQ(link.font().pixelSize(), 11);
+  // The desktop's font, as the rest of the window.
+  EXPECT_FALSE(link.testAttribute(Qt::WA_SetFont));
+  EXPECT_EQ(link.font(), QApplication::font());
   // Not clipped: the label fits its text.
   EXPECT_GE(link.width(), link.fontMetrics().horizontalAdvance(link.text()));
-}
-
-// The panel's labels use the windows' 11-pixel sans font.
-QFont PanelFont() {
-  QFont font;
-  font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
-
-TEST(AboutTextsTest, FitTheirLabels) {
-  const QFontMetrics metrics(PanelFont());
-  // Label11 ends where the mail link begins; Label10 spans the panel.
-  EXPECT_LE(metrics.horizontalAdvance(kAboutCreditLine), 197);
-  EXPECT_LE(metrics.horizontalAdvance(kAboutRightsNotice), 377);
 }
 
 }  // namespace

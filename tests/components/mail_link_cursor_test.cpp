@@ -1,4 +1,4 @@
-// The cursor table on Qt with the program's hand cursor, as the mail link uses it.
+// The cursor table on Qt with the program's hand cursor.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 #include <memory>
 #include <set>
 
-#include "components/mail_link.h"
-#include "fakes/fake_platform.h"
 #include "platform/qt/qt_cursor_table.h"
 
 namespace quillop {
@@ -87,23 +85,6 @@ TEST(QtCursorTableTest, ADestroyedControlIsForgotten) {
   QWidget kept;
   table.BindControl(kept, 1);
   EXPECT_TRUE(ShowsHand(kept));
-}
-
-TEST(QtCursorTableTest, MailCursorOffKeepsTheHandOnOtherControlsNumberedOne) {
-  fakes::FakePlatform fake;
-  platform::QtCursorTable table;
-  QWidget panel;
-  MailLink link(fake.platform, table, &panel);
-  QWidget other(&panel);
-  table.BindControl(other, 1);
-
-  link.SetMailCursor(true);
-  EXPECT_TRUE(ShowsHand(link));
-  EXPECT_TRUE(ShowsHand(other));
-
-  link.SetMailCursor(false);
-  EXPECT_FALSE(link.testAttribute(Qt::WA_SetCursor));
-  EXPECT_TRUE(ShowsHand(other));
 }
 
 }  // namespace

@@ -20,8 +20,6 @@
 namespace quillop {
 namespace {
 
-constexpr platform::CursorHandle kHand = 7;  // the fake table's "CRHANDPTN"
-
 class MailLinkTest : public ::testing::Test {
  protected:
   fakes::FakePlatform fake;
@@ -40,19 +38,17 @@ class MailLinkTest : public ::testing::Test {
   }
 };
 
-TEST_F(MailLinkTest, StartsWithArialInBlackAndLoadsTheHandWithoutRegisteringIt) {
+TEST_F(MailLinkTest, StartsWithArialInBlackAndTheDefaultCursor) {
   EXPECT_EQ(link.font().family(), "Arial");
   EXPECT_EQ(TextColour(), QColor(0, 0, 0));
-  EXPECT_EQ(cursors.loads, std::vector<std::string>{"CRHANDPTN"});
   EXPECT_TRUE(cursors.registered.empty());
   EXPECT_EQ(link.Cursor(), 0);
-  EXPECT_FALSE(link.MailCursor());
   EXPECT_EQ(link.text(), "");
 }
 
 struct UrlCase {
   const char* name;
-  std::string to, subject, cc, bcc;
+  std::string to, subject;
   std::string url;
 };
 
@@ -61,13 +57,12 @@ TEST_F(MailLinkTest, ClickHandsTheShellTheUnescapedUrl) {
       {"address and version subject", "a@b.example",
        "Quillop 1.60\xDF"
        "1",
-       "", "",
        "mailto:a@b.example?Subject=Quillop 1.60\xDF"
        "1&cc=&bcc="},
-      {"all empty", "", "", "", "", "mailto:?Subject=&cc=&bcc="},
-      {"empty address with a name set", "", "hi", "", "", "mailto:?Subject=hi&cc=&bcc="},
-      {"separators and spaces pass through", "x y@z", "a?b&c=d e", "c@d, e@f", "g@h",
-       "mailto:x y@z?Subject=a?b&c=d e&cc=c@d, e@f&bcc=g@h"},
+      {"all empty", "", "", "mailto:?Subject=&cc=&bcc="},
+      {"empty address with a name set", "", "hi", "mailto:?Subject=hi&cc=&bcc="},
+      {"separators and spaces pass through", "x y@z", "a?b&c=d e",
+       "mailto:x y@z?Subject=a?b&c=d e&cc=&bcc="},
   };
   link.setObjectName("Mailit");
   for (const auto& c : cases) {
@@ -75,8 +70,6 @@ TEST_F(MailLinkTest, ClickHandsTheShellTheUnescapedUrl) {
     fake.shell.urls.clear();
     link.SetMailTo(c.to);
     link.SetMailSubject(c.subject);
-    link.SetMailCC(c.cc);
-    link.SetMailBCC(c.bcc);
     link.resize(40, 14);  // an empty caption sizes the label to nothing
     QTest::mouseClick(&link, Qt::LeftButton);
     EXPECT_EQ(fake.shell.urls, std::vector<std::string>{c.url});
@@ -148,11 +141,6 @@ TEST_F(MailLinkTest, MailToSetsTheDecodedCaptionAndFitsTheLabelToIt) {
 
   link.SetMailTo("a.much.longer.address@somewhere.example");
   EXPECT_GT(link.width(), shortWidth);
-
-  link.SetAutoSize(false);
-  link.resize(10, 14);
-  link.SetMailTo("another.long.address@somewhere.example");
-  EXPECT_EQ(link.width(), 10);
 }
 
 TEST_F(MailLinkTest, AddressIsShownAsPlainTextNotMarkup) {
@@ -219,38 +207,6 @@ TEST_F(MailLinkTest, ColorLeaveRecoloursAtOnceColorEnterAtTheNextEntry) {
   EXPECT_EQ(TextColour(), QColor(255, 0, 0));
   EXPECT_EQ(link.ColorEnter(), 0x0000FFu);
   EXPECT_EQ(link.ColorLeave(), 0x008000u);
-}
-
-TEST_F(MailLinkTest, MailCursorRegistersTheHandUnderOneAndOtherControlsKeepIt) {
-  QWidget other(&owner);
-  cursors.BindControl(other, 1);
-  EXPECT_EQ(cursors.Shown(other), 0u);
-
-  link.SetMailCursor(true);
-  EXPECT_TRUE(link.MailCursor());
-  EXPECT_EQ(cursors.Cursor(1), kHand);
-  EXPECT_EQ(link.Cursor(), 1);
-  EXPECT_EQ(cursors.Shown(link), kHand);
-  EXPECT_EQ(cursors.Shown(other), kHand);
-
-  link.SetMailCursor(false);
-  EXPECT_FALSE(link.MailCursor());
-  EXPECT_EQ(link.Cursor(), 0);
-  EXPECT_EQ(cursors.Shown(link), 0u);
-  EXPECT_EQ(cursors.Cursor(1), kHand);
-  EXPECT_EQ(cursors.Shown(other), kHand);
-}
-
-TEST(MailLinkMissingCursor, SwitchingTheHandOnRemovesWhatWasUnderOne) {
-  fakes::FakePlatform fake;
-  fakes::FakeCursorTable cursors;
-  cursors.resources.clear();
-  cursors.SetCursor(1, 99);
-  MailLink link(fake.platform, cursors);
-  link.SetMailCursor(true);
-  EXPECT_EQ(cursors.Cursor(1), 0u);
-  EXPECT_EQ(link.Cursor(), 1);
-  EXPECT_EQ(cursors.Shown(link), 0u);
 }
 
 }  // namespace

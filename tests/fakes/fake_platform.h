@@ -14,7 +14,6 @@
 
 #include "fakes/fake_cursor_table.h"
 #include "platform/platform.h"
-#include "platform/popup_menu.h"
 
 namespace quillop::fakes {
 
@@ -139,7 +138,7 @@ class FakeTimerFactory final : public TimerFactory {
 class FakeMessageBoxes final : public MessageBoxes {
  public:
   explicit FakeMessageBoxes(EventLog& log) : log_(log) {}
-  void MessageBeep(std::uint32_t type) override { log_.Add("beep " + std::to_string(type)); }
+  void Beep() override { log_.Add("beep"); }
   void InformationBox(const std::string& text) override {
     log_.Add("info: " + text);
     if (onBox) onBox();
@@ -164,11 +163,6 @@ class FakeMessageBoxes final : public MessageBoxes {
     if (onBox) onBox();
     return answer;
   }
-  void ShowMessage(const std::string& text) override {
-    log_.Add("message: " + text);
-    if (onBox) onBox();
-  }
-  void ErrorBox(const std::string& text) override { log_.Add("error box: " + text); }
   std::deque<bool> answers;            // answers to the next confirmation boxes; No when empty
   std::deque<SaveAnswer> saveAnswers;  // answers to the next save questions; Cancel when empty
   std::function<void()> onBox;         // runs while a box is "open" (a nested loop)
@@ -221,20 +215,6 @@ class FakeShell final : public Shell {
     log_.Add("open url " + url);
   }
   std::vector<std::string> urls;
-
- private:
-  EventLog& log_;
-};
-
-class FakePopupMenu final : public PopupMenu {
- public:
-  explicit FakePopupMenu(EventLog& log) : log_(log) {}
-  void Popup(int x, int y) override {
-    log_.Add("popup " + std::to_string(x) + "," + std::to_string(y));
-    if (onPopup) onPopup();
-    log_.Add("popup closed");
-  }
-  std::function<void()> onPopup;  // runs while the menu is open (the chosen item)
 
  private:
   EventLog& log_;

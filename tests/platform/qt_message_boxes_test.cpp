@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "modal_probe.h"
@@ -37,17 +38,23 @@ class QtMessageBoxesTest : public ::testing::Test {
   QtMessageBoxes boxes_{app_};
 };
 
-// Every kind of box, each answered with its first button.
+// Every kind of box, each answered with its first button; the error box as an error escaping
+// a handler shows it.
 struct BoxKind {
   const char* name;
-  std::function<void(QtMessageBoxes&)> show;
+  std::function<void(QtMessageBoxes&, QtApplicationObject&)> show;
 };
 const BoxKind kBoxKinds[] = {
-    {"information", [](QtMessageBoxes& b) { b.InformationBox("Source file saved !"); }},
-    {"plain message", [](QtMessageBoxes& b) { b.ShowMessage("Source file saved !"); }},
-    {"error", [](QtMessageBoxes& b) { b.ErrorBox("Source file saved !"); }},
-    {"confirmation", [](QtMessageBoxes& b) { b.ConfirmationBox("Source file saved !"); }},
-    {"save question", [](QtMessageBoxes& b) { b.SaveQuestionBox("Source file saved !"); }},
+    {"information",
+     [](QtMessageBoxes& b, QtApplicationObject&) { b.InformationBox("Source file saved !"); }},
+    {"error",
+     [](QtMessageBoxes&, QtApplicationObject& a) {
+       a.HandleException(std::runtime_error("Source file saved !"));
+     }},
+    {"confirmation",
+     [](QtMessageBoxes& b, QtApplicationObject&) { b.ConfirmationBox("Source file saved !"); }},
+    {"save question",
+     [](QtMessageBoxes& b, QtApplicationObject&) { b.SaveQuestionBox("Source file saved !"); }},
 };
 
 TEST_F(QtMessageBoxesTest, BoxesHaveTheirCaptionIconAndButtons) {
@@ -64,13 +71,8 @@ TEST_F(QtMessageBoxesTest, BoxesHaveTheirCaptionIconAndButtons) {
        "Quillop",
        QMessageBox::NoIcon,
        {"OK"}},
-      {"plain message",
-       [](QtMessageBoxes& b) { b.ShowMessage("Source file saved !"); },
-       "Quillop",
-       QMessageBox::NoIcon,
-       {"OK"}},
       {"error",
-       [](QtMessageBoxes& b) { b.ErrorBox("Source file saved !"); },
+       [](QtMessageBoxes&) { ShowErrorBox("Quillop", "Source file saved !", nullptr); },
        "Quillop",
        QMessageBox::Critical,
        {"OK"}},
@@ -138,7 +140,7 @@ TEST_F(QtMessageBoxesTest, CtrlCCopiesCaptionAndText) {
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     box->buttons().first()->click();
   });
-  boxes_.ErrorBox("Unable to write to /x/quillop.ini.");
+  ShowErrorBox("Quillop", "Unable to write to /x/quillop.ini.", nullptr);
   EXPECT_EQ(QApplication::clipboard()->text(), "Quillop\nUnable to write to /x/quillop.ini.\n");
 }
 
@@ -238,7 +240,7 @@ TEST_F(QtMessageBoxesTest, BoxBelongsToTheActiveWindowAndBlocksThatWindowOnly) {
         EXPECT_TRUE(ClickReaches(tray.button)) << "the tray's window still answers";
         box->buttons().first()->click();
       });
-      kind.show(boxes_);
+      kind.show(boxes_, app_);
       EXPECT_TRUE(shown);
     }
   }

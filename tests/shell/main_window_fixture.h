@@ -1,5 +1,5 @@
 #pragma once
-// The tray window and the main window on recording fakes, in a scratch folder that holds the
+// The tray and the main window on recording fakes, in a scratch folder that holds the
 // settings file and the text files of a test.
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 #include "shell/main_window.h"
 #include "shell/program_windows.h"
 #include "shell/tagline_editor.h"
-#include "shell/tray_window.h"
+#include "shell/tray.h"
 
 namespace quillop::testing {
 
@@ -77,11 +77,11 @@ class ShellTest : public ::testing::Test {
 
   // The settings loaded from the scratch folder's settings file, then the windows in program
   // order; the main window's start-up runs as the program runs it. A refused copy has none.
-  void CreateWindows(bool runFormCreate = true) {
+  void CreateWindows(bool runStart = true) {
     LoadSettings(settings, Path("quillop.ini"));
     windows = std::make_unique<ProgramWindows>(
         settings, fake.platform, QIcon(), QIcon(),
-        runFormCreate ? ProgramWindows::StartUp::kRun : ProgramWindows::StartUp::kSkip);
+        runStart ? ProgramWindows::StartUp::kRun : ProgramWindows::StartUp::kSkip);
     if (windows->Refused()) return;
     tray = &windows->Tray();
     form = &windows->Main();
@@ -110,12 +110,7 @@ class ShellTest : public ::testing::Test {
   }
   QTabWidget* Tabs() const { return Find<QTabWidget>("PageControl1"); }
   QListView* TaglineList() const { return Find<QListView>("ListBoxManual"); }
-  // The tray icon and its menu (the menu the notification area was given).
-  const TrayIcon& TheTrayIcon() const {
-    const auto* icon = tray->findChild<TrayIcon*>(QStringLiteral("TrayIcon1"));
-    EXPECT_NE(icon, nullptr);
-    return *icon;
-  }
+  // The tray's menu (the menu the notification area was given).
   QMenu* TrayMenu() const { return fake.notificationArea.menu; }
   QAction* TrayItem(const char* name) const {
     auto* item = TrayMenu()->findChild<QAction*>(QLatin1String(name));
@@ -150,7 +145,7 @@ class ShellTest : public ::testing::Test {
   fakes::FakePlatform fake;
   ProgramSettings settings;
   std::unique_ptr<ProgramWindows> windows;
-  TrayWindow* tray = nullptr;
+  Tray* tray = nullptr;
   MainWindow* form = nullptr;
   TaglineEditor* edit = nullptr;
 

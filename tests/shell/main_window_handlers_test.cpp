@@ -58,7 +58,7 @@ class MainWindowHandlersTest : public ShellTest {
   std::string ResultText() const {
     return Find<QPlainTextEdit>("LastResultMemo")->toPlainText().toStdString();
   }
-  std::string ToolTip() const { return TheTrayIcon().ToolTip(); }
+  std::string ToolTip() const { return tray->ToolTip(); }
   int ListCount() const { return TaglineList()->model()->rowCount(); }
   QString ListText(int row) const {
     return TaglineList()->model()->index(row, 0).data().toString();
@@ -78,7 +78,7 @@ class MainWindowHandlersTest : public ShellTest {
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
   }
   std::vector<std::string> Boxes() const {
-    return EventsStartingWith({"beep", "info:", "confirm:", "message:"});
+    return EventsStartingWith({"beep", "info:", "confirm:"});
   }
 };
 
@@ -402,18 +402,18 @@ TEST_F(MainWindowHandlersTest, SaveButtonAsksAndReports) {
       {"no source file set",
        nullptr,
        true,
-       {"beep 0", "info: Select \"Source file\" first !"},
+       {"beep", "info: Select \"Source file\" first !"},
        "old\r\n"},
       {"answered No", "source.txt", false, {kSaveQuestion}, "old\r\n"},
       {"cannot be created",
        "no/such/folder.txt",
        true,
-       {kSaveQuestion, "beep 0", "info: Error creating " + missingFolder},
+       {kSaveQuestion, "beep", "info: Error creating " + missingFolder},
        "old\r\n"},
       {"saved",
        "source.txt",
        true,
-       {kSaveQuestion, "beep 0", "info: Source file saved !"},
+       {kSaveQuestion, "beep", "info: Source file saved !"},
        "new text\r\n"},
   };
   for (const Case& c : cases) {
@@ -678,7 +678,7 @@ TEST_F(MainWindowHandlersTest, ManualPickWithoutEntryOrSelectionSaysSo) {
     TaglineList()->clearSelection();
     fake.log.Clear();
     c.act();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"beep 0", c.message}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"beep", c.message}));
   }
   EXPECT_FALSE(Exists("dest.txt"));
 }

@@ -162,7 +162,7 @@ void ExpectEveryPageWhole(QWidget& window) {
 
 class MainWindowLayoutTest : public ShellTest {
  protected:
-  void SetUp() override { CreateWindows(/*runFormCreate=*/false); }
+  void SetUp() override { CreateWindows(/*runStart=*/false); }
 
   // The list read from a tagline file of these bytes.
   void ReadTaglines(const std::string& bytes) {
@@ -498,7 +498,7 @@ class MainWindowFontTest : public ShellTest, public ::testing::WithParamInterfac
     QFont font = QApplication::font();
     font.setPointSize(GetParam());
     QApplication::setFont(font);
-    CreateWindows(/*runFormCreate=*/false);
+    CreateWindows(/*runStart=*/false);
   }
   void TearDown() override {
     ShellTest::TearDown();

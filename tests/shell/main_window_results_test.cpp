@@ -34,7 +34,7 @@ class MainWindowResultsTest : public ShellTest {
   std::string SourceText() const {
     return Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString();
   }
-  std::string ToolTip() const { return TheTrayIcon().ToolTip(); }
+  std::string ToolTip() const { return tray->ToolTip(); }
   std::string CountLabel() const { return Find<QLabel>("NumberOfTagsLabel")->text().toStdString(); }
   bool WarningShown() const {
     QLabel* warning = Find<QLabel>("Warning32000");

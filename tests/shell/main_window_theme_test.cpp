@@ -102,7 +102,7 @@ class MainWindowThemeTest : public ShellTest {
   // a full list, on a page not in view.
   void CreateWindowWithText(bool shown) {
     DestroyWindows();
-    CreateWindows(/*runFormCreate=*/false);
+    CreateWindows(/*runStart=*/false);
     std::string bytes;
     for (int i = 0; i < kTaglineListCap; ++i) bytes += "t\r\n";
     WriteFile("tags.txt", bytes);

@@ -255,8 +255,8 @@ TEST_F(MainWindowUnsavedTest, ASaveThatCannotHappenKeepsTheProgramAndTheText) {
   };
   const std::string missing = Path("no/such/folder.txt");
   const Case cases[] = {
-      {"no template named", "", {"beep 0", "info: Select \"Source file\" first !"}, 0},
-      {"cannot be created", missing, {"beep 0", "info: Error creating " + missing}, 0},
+      {"no template named", "", {"beep", "info: Select \"Source file\" first !"}, 0},
+      {"cannot be created", missing, {"beep", "info: Error creating " + missing}, 0},
       {"write error", "/dev/full", {}, 1},
   };
   for (const Case& c : cases) {

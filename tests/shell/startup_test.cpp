@@ -30,9 +30,9 @@ class StartupTest : public ShellTest {
   }
   // Creates the windows and runs the start-up with the window's shows in the log.
   void StartUp() {
-    CreateWindows(/*runFormCreate=*/false);
+    CreateWindows(/*runStart=*/false);
     form->installEventFilter(&recorder_);
-    platform::Dispatch(fake.app, [this] { form->FormCreate(); });
+    platform::Dispatch(fake.app, [this] { form->Start(); });
   }
   int Picks() const { return CountEvents(kPickedTip); }
   // As the user chooses an item: with the keyboard, from its neighbour.
@@ -79,7 +79,7 @@ TEST_F(StartupTest, StartUpPicksShowsAndStartsTimersByTheSettings) {
     if (!c.startMinimized) {
       EXPECT_LT(IndexOf("shown"), IndexOf(kFirstTip)) << "shown before the later steps";
     }
-    EXPECT_EQ(TheTrayIcon().ToolTip(), picks ? "Hello" : kNoTagfileYet);
+    EXPECT_EQ(tray->ToolTip(), picks ? "Hello" : kNoTagfileYet);
 
     const int item = c.time == 0 ? 0 : c.time == 5 ? 5 : -1;
     EXPECT_EQ(Find<QComboBox>("SwitchTimeBox")->currentIndex(), item);
@@ -140,7 +140,7 @@ TEST_F(StartupTest, WithoutSettingsFileTheDefaultsApply) {
   EXPECT_TRUE(Find<QCheckBox>("OneInstanceBox")->isChecked());
   EXPECT_FALSE(Find<QCheckBox>("CloseAfterPickBox")->isChecked());
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(TheTrayIcon().ToolTip(), kNoTagfileYet);
+  EXPECT_EQ(tray->ToolTip(), kNoTagfileYet);
   // The default memo font stands for the desktop's.
   for (const char* memo : {"SourceMemo", "LastResultMemo"}) {
     EXPECT_FALSE(Find<QPlainTextEdit>(memo)->testAttribute(Qt::WA_SetFont)) << memo;
@@ -156,7 +156,7 @@ TEST_F(StartupTest, StartUpPickSkipsTheNameTest) {
   WriteIni(
       {"Time=0", "OneInstance=0", "Tagfile=" + Path("tags.txt"), "Source=" + Path("source.txt")});
   StartUp();
-  EXPECT_EQ(TheTrayIcon().ToolTip(), kDestinationNotCreated);
+  EXPECT_EQ(tray->ToolTip(), kDestinationNotCreated);
   EXPECT_EQ(CountEvents(std::string("tray update ") + kFilesNotDefined), 0);
 }
 
@@ -164,7 +164,7 @@ TEST_F(StartupTest, MissingTaglineFileReplacesTheFirstTooltip) {
   WriteIniWithFiles({"OneInstance=0"});
   StartUp();
   EXPECT_LT(IndexOf(kFirstTip), IndexOf(std::string("tray update ") + kTaglinesNotOpened));
-  EXPECT_EQ(TheTrayIcon().ToolTip(), kTaglinesNotOpened);
+  EXPECT_EQ(tray->ToolTip(), kTaglinesNotOpened);
 }
 
 TEST_F(StartupTest, AnErrorStopsTheRemainingStepsAndIsShown) {
@@ -203,7 +203,7 @@ TEST_F(StartupTest, ARefusedCopyTouchesNothingAndAnAllowedOneStartsAsUsual) {
       {"no place to meet", true, {}, false},
   };
   fake.app.SetTitle("Quillop");
-  const std::string message = "message: There is 1 instance\rof Quillop\ralready running !";
+  const std::string message = "info: There is 1 instance\rof Quillop\ralready running !";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DestroyWindows();
@@ -323,7 +323,7 @@ TEST_F(StartupTest, SwitchTimerTicksPickAndSettleOnTheChosenMinutes) {
         EXPECT_EQ(Picks(), tick);
       } else {
         EXPECT_EQ(Find<QLabel>("LastTagline")->text().toStdString(), kFilesNotDefined);
-        EXPECT_EQ(TheTrayIcon().ToolTip(), kFilesNotDefined);
+        EXPECT_EQ(tray->ToolTip(), kFilesNotDefined);
         EXPECT_EQ(Picks(), 0);
       }
     }

@@ -64,7 +64,7 @@ void ShowErrorBox(const std::string& caption, const std::string& text, QWidget* 
   ShowOkBox(QMessageBox::Critical, caption, text, owner);
 }
 
-void QtMessageBoxes::MessageBeep(std::uint32_t) { QApplication::beep(); }
+void QtMessageBoxes::Beep() { QApplication::beep(); }
 
 void QtMessageBoxes::InformationBox(const std::string& text) {
   ShowOkBox(QMessageBox::NoIcon, app_.Title(), text, app_.BoxOwner());
@@ -94,14 +94,6 @@ SaveAnswer QtMessageBoxes::SaveQuestionBox(const std::string& question) {
   if (box.clickedButton() == yes) return SaveAnswer::kSave;
   if (box.clickedButton() == no) return SaveAnswer::kDiscard;
   return SaveAnswer::kCancel;
-}
-
-void QtMessageBoxes::ShowMessage(const std::string& text) {
-  ShowOkBox(QMessageBox::NoIcon, app_.Title(), text, app_.BoxOwner());
-}
-
-void QtMessageBoxes::ErrorBox(const std::string& text) {
-  ShowErrorBox(app_.Title(), text, app_.BoxOwner());
 }
 
 }  // namespace quillop::platform

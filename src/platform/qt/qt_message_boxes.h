@@ -33,12 +33,10 @@ class QtMessageBoxes final : public MessageBoxes {
   // BoxOwner owns each box.
   explicit QtMessageBoxes(const QtApplicationObject& app) : app_(app) {}
 
-  void MessageBeep(std::uint32_t type) override;
+  void Beep() override;
   void InformationBox(const std::string& text) override;
   bool ConfirmationBox(const std::string& question) override;
   SaveAnswer SaveQuestionBox(const std::string& question) override;
-  void ShowMessage(const std::string& text) override;
-  void ErrorBox(const std::string& text) override;
 
  private:
   const QtApplicationObject& app_;
