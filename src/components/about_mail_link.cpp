@@ -1,7 +1,5 @@
 #include "components/about_mail_link.h"
 
-#include <QFont>
-
 #include "components/about_texts.h"
 
 namespace quillop {
@@ -10,15 +8,11 @@ const char* ContactAddress() { return QUILLOP_CONTACT_ADDRESS; }
 
 void ConfigureAboutMailLink(MailLink& link) {
   link.setObjectName(QStringLiteral("Mailit"));
-  link.SetHint(kAboutMailHint);
-  link.SetMailTo(ContactAddress());
-  link.SetColorLeave(clNavy);
-  link.SetColorEnter(clBlue);
-  link.SetMailHint(kAboutMailHint);
-  // The desktop's font, as the rest of the window.
-  link.setFont(QFont());
-  link.SetFontColor(clNavy);
-  link.SetShowHint(true);
+  link.SetAddress(ContactAddress());
+  link.setToolTip(QString::fromUtf8(kAboutMailHint));
+  link.setAccessibleName(QStringLiteral("Mail the Quillop developers"));
+  link.setAccessibleDescription(QString::fromUtf8(ContactAddress()));
+  link.SetColors(kLinkColor, kLinkHoverColor);
 }
 
 }  // namespace quillop

@@ -1,110 +1,72 @@
 #include "components/mail_link.h"
 
 #include <QEnterEvent>
-#include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QToolTip>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
-#include "platform/qt/font_families.h"
+#include "platform/qt/accessible_roles.h"
+#include "platform/qt/readable_color.h"
 #include "platform/qt/text_codec.h"
 
 namespace quillop {
-namespace {
 
-QColor RgbOf(TColor color) {
-  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                static_cast<int>((color >> 16) & 0xFF));
-}
-
-}  // namespace
-
-MailLink::MailLink(platform::Platform& platform, platform::CursorTable& cursors, QWidget* owner)
-    : QLabel(owner), platform_(platform), cursors_(cursors) {
+MailLink::MailLink(platform::Platform& platform, QWidget* parent)
+    : QLabel(parent), platform_(platform) {
   // Addresses are shown as they are, never read as markup.
   setTextFormat(Qt::PlainText);
-  QFont labelFont = font();
-  platform::SetSansFace(labelFont, QLatin1String(platform::kLinkFace));
-  setFont(labelFont);
-  textColor_ = new platform::FixedTextColor(*this, RgbOf(clBlack));
+  // Reached with Tab like any link, so the keyboard can open it too.
+  setFocusPolicy(Qt::StrongFocus);
+  platform::MarkAsLink(*this);
 }
 
-std::string MailLink::Name() const { return objectName().toStdString(); }
-
-void MailLink::SetCursor(int number) {
-  cursor_ = number;
-  cursors_.BindControl(*this, number);
-}
-
-void MailLink::SetHint(const std::string& hint) {
-  hint_ = hint;
-  setToolTip(platform::DecodeBytes(hint));
-}
-
-void MailLink::SetFontColor(TColor color) {
-  fontColor_ = color;
-  textColor_->SetColor(RgbOf(color));
-}
-
-std::string MailLink::MailTo() const { return mailTo_.empty() ? Name() : mailTo_; }
-
-void MailLink::SetMailTo(const std::string& address) {
+void MailLink::SetAddress(const std::string& address) {
+  address_ = address;
   setText(platform::DecodeBytes(address));
-  adjustSize();
-  mailTo_ = address;
 }
 
-void MailLink::SetColorLeave(TColor color) {
-  colorLeave_ = color;
-  SetFontColor(color);
-}
-
-std::string MailLink::MailHint() {
-  showHint_ = false;
-  if (mailHint_.empty()) return {};
-  showHint_ = true;
-  return mailHint_;
-}
-
-void MailLink::SetMailHint(const std::string& hint) {
-  SetHint(hint);
-  mailHint_ = hint;
+void MailLink::SetColors(const QColor& normal, const QColor& hovered) {
+  normal_ = normal;
+  hovered_ = hovered;
+  const QColor now = underMouse() ? hovered_ : normal_;
+  if (textColor_) {
+    textColor_->SetColor(now);
+  } else {
+    textColor_ = new platform::FixedTextColor(*this, now);
+  }
 }
 
 std::string MailLink::MailUrl() const {
-  // The copy lists are empty, their keys kept as mail programs have always been handed them.
-  return "mailto:" + mailTo_ + "?Subject=" + mailSubject_ + "&cc=&bcc=";
+  return "mailto:" + address_ + "?Subject=" + subject_ + "&cc=&bcc=";
 }
 
-void MailLink::Click() {
-  platform_.shell.OpenUrl(MailUrl());
-  if (OnClick) OnClick(*this);
-}
-
-bool MailLink::event(QEvent* event) {
-  if (event->type() == QEvent::ToolTip && !showHint_) {
-    QToolTip::hideText();
-    event->ignore();
-    return true;
-  }
-  const bool handled = QLabel::event(event);
-  // A style sheet's padding or border changes the room the text needs.
-  if (event->type() == QEvent::ContentsRectChange) adjustSize();
-  return handled;
-}
-
-void MailLink::changeEvent(QEvent* event) {
-  QLabel::changeEvent(event);
-  if (event->type() == QEvent::FontChange) adjustSize();
+void MailLink::Open() {
+  platform::Dispatch(platform_.app, [this] { platform_.shell.OpenUrl(MailUrl()); });
 }
 
 void MailLink::enterEvent(QEnterEvent* event) {
-  SetFontColor(colorEnter_);
+  if (textColor_) textColor_->SetColor(hovered_);
   QLabel::enterEvent(event);
 }
 
 void MailLink::leaveEvent(QEvent* event) {
-  SetFontColor(colorLeave_);
+  if (textColor_) textColor_->SetColor(normal_);
   QLabel::leaveEvent(event);
+}
+
+void MailLink::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      event->accept();
+      Open();
+      return;
+    default:
+      QLabel::keyPressEvent(event);
+  }
 }
 
 void MailLink::mousePressEvent(QMouseEvent* event) {
@@ -124,9 +86,18 @@ void MailLink::mouseReleaseEvent(QMouseEvent* event) {
   }
   pressed_ = false;
   event->accept();
-  if (rect().contains(event->position().toPoint())) {
-    platform::Dispatch(platform_.app, [this] { Click(); });
-  }
+  if (rect().contains(event->position().toPoint())) Open();
+}
+
+void MailLink::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  // A label draws no focus of its own; the style's focus frame shows where Enter goes.
+  QPainter painter(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.backgroundColor = palette().color(backgroundRole());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 }  // namespace quillop

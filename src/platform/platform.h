@@ -5,7 +5,6 @@
 #include "engine/clock.h"
 #include "platform/application.h"
 #include "platform/copies.h"
-#include "platform/cursor_table.h"
 #include "platform/dialogs.h"
 #include "platform/message_boxes.h"
 #include "platform/notification_area.h"
@@ -22,7 +21,6 @@ struct Platform {
   Dialogs& dialogs;
   Shell& shell;
   Copies& copies;
-  CursorTable& cursors;
   const Clock& clock;
 };
 

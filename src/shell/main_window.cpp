@@ -183,7 +183,7 @@ void MainWindow::Start() {
   const QString version = platform::DecodeBytes(kVersionText);
   setWindowTitle(version);
   versionLabel_->setText(version);
-  mailLink_->SetMailSubject(kVersionText);
+  mailLink_->SetSubject(kVersionText);
 
   ShowFileName(*destinationBox_, settings_.Destination);
   ShowFileName(*sourceBox_, settings_.Source);

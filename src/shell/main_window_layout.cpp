@@ -176,13 +176,17 @@ void MainWindow::BuildLayout() {
 
   // Reading order: the tabs, then each page from top left to bottom right. The window opens
   // with the focus on the pick button.
-  SetTabOrder({pages_->tabBar(),    pickButton_,          exitButton_,
-               tagfileBox_,         selectTagfileButton_, sourceBox_,
-               selectSourceButton_, destinationBox_,      selectDestinationButton_,
-               switchTimeBox_,      fontButton_,          startMinimizedBox_,
-               closeAfterPickBox_,  oneInstanceBox_,      sourceMemo_,
-               saveSourceButton_,   reloadSourceButton_,  taglineList_,
-               useTaglineButton_,   refreshButton_,       editButton_,
+  SetTabOrder({pages_->tabBar(),   pickButton_,
+               exitButton_,        mailLink_,
+               tagfileBox_,        selectTagfileButton_,
+               sourceBox_,         selectSourceButton_,
+               destinationBox_,    selectDestinationButton_,
+               switchTimeBox_,     fontButton_,
+               startMinimizedBox_, closeAfterPickBox_,
+               oneInstanceBox_,    sourceMemo_,
+               saveSourceButton_,  reloadSourceButton_,
+               taglineList_,       useTaglineButton_,
+               refreshButton_,     editButton_,
                resultMemo_});
   pickButton_->setFocus();
   // The size of the design at the default font; larger where the font needs it.
@@ -261,7 +265,7 @@ void MainWindow::BuildPickPage() {
   QLabel* credit = MakeLabel(aboutPanel, "Label11", kAboutCreditLine);
   credit->setText(credit->text() + QLatin1Char(' '));
   creditLine->addWidget(credit);
-  mailLink_ = new MailLink(platform_, platform_.cursors, aboutPanel);
+  mailLink_ = new MailLink(platform_, aboutPanel);
   ConfigureAboutMailLink(*mailLink_);
   creditLine->addWidget(mailLink_);
   creditLine->addStretch();

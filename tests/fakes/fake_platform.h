@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "fakes/fake_cursor_table.h"
 #include "platform/platform.h"
 
 namespace quillop::fakes {
@@ -213,8 +213,10 @@ class FakeShell final : public Shell {
   void OpenUrl(const std::string& url) override {
     urls.push_back(url);
     log_.Add("open url " + url);
+    if (!failWith.empty()) throw std::runtime_error(failWith);
   }
   std::vector<std::string> urls;
+  std::string failWith;  // the error the next opens raise; none while empty
 
  private:
   EventLog& log_;
@@ -251,8 +253,7 @@ struct FakePlatform {
   FakeDialogs dialogs{log};
   FakeShell shell{log};
   FakeCopies copies{log};
-  FakeCursorTable cursors;
-  Platform platform{app, notificationArea, timers, boxes, dialogs, shell, copies, cursors, clock};
+  Platform platform{app, notificationArea, timers, boxes, dialogs, shell, copies, clock};
 };
 
 }  // namespace quillop::fakes

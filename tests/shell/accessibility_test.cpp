@@ -146,15 +146,16 @@ TEST_F(AccessibilityTest, ControlsThatLookAlikeAreNamedByWhatTheyDo) {
   EXPECT_EQ(box->child(0)->object(), time->view()) << "its items are there to read";
 }
 
-// Alt + a letter reaches every control but the memos and the list, which Tab reaches from
-// their page's tab; on each page no two letters are the same, the tabs' included.
+// Alt + a letter reaches every control but the memos, the list and the mail link, which Tab
+// reaches; on each page no two letters are the same, the tabs' included.
 TEST_F(AccessibilityTest, MnemonicsReachEveryControlAndAreUniqueOnEachPage) {
   const std::map<std::string, std::string> captions = {
       {"Label1", "TagfileFilenameBox"},     {"Label2", "SourceFilenameBox"},
       {"Label3", "DestinationFilenameBox"}, {"Label4", "SwitchTimeBox"},
       {"Label5", "StartMinimizedBox"},      {"Label12", "CloseAfterPickBox"},
       {"Label15", "OneInstanceBox"}};
-  const std::set<std::string> noMnemonic = {"SourceMemo", "ListBoxManual", "LastResultMemo"};
+  const std::set<std::string> noMnemonic = {"SourceMemo", "ListBoxManual", "LastResultMemo",
+                                            "Mailit"};
 
   std::vector<std::string> tabLetters;
   for (int i = 0; i < Tabs()->count(); ++i) {
@@ -192,7 +193,9 @@ TEST_F(AccessibilityTest, MnemonicsReachEveryControlAndAreUniqueOnEachPage) {
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
         << ::testing::PrintToString(letters);
     for (QWidget* w : page->findChildren<QWidget*>()) {
-      if (!(w->focusPolicy() & Qt::TabFocus) || w->parentWidget() != page) continue;
+      // The page's own controls, not the parts of a control (a list box's popup list).
+      if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != page->window()) continue;
+      if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
       if (noMnemonic.count(w->objectName().toStdString())) continue;
       EXPECT_TRUE(reached.count(w)) << w->objectName().toStdString() << " has no mnemonic";
     }
@@ -266,6 +269,8 @@ TEST_F(AccessibilityTest, FocusStartsOnThePickButtonAndTabReadsOn) {
   EXPECT_EQ(QApplication::focusWidget(), pick);
   QTest::keyClick(pick, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Button5"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Mailit"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Tabs()->tabBar()) << "round to the tabs";
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

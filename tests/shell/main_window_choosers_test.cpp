@@ -69,9 +69,8 @@ class MainWindowChoosersTest : public ShellTest {
   // The real dialogs; every other group of the platform is the fakes'.
   platform::QtApplicationObject appObject_{App()};
   platform::QtDialogs dialogs_{appObject_};
-  platform::Platform platform_{
-      fake.app,   fake.notificationArea, fake.timers,  fake.boxes, dialogs_,
-      fake.shell, fake.copies,           fake.cursors, fake.clock};
+  platform::Platform platform_{fake.app,   fake.notificationArea, fake.timers, fake.boxes, dialogs_,
+                               fake.shell, fake.copies,           fake.clock};
   QTemporaryDir home_;
   QByteArray oldHome_;
 };

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "fakes/fake_cursor_table.h"
 #include "fakes/fake_platform.h"
 #include "shell/main_window.h"
 #include "shell/program_windows.h"

@@ -261,7 +261,7 @@ TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
   };
   const Chain chains[] = {
       // Reading order: row by row, left to right.
-      {Find<QWidget>("TabSheet1"), {"Button4", "Button5"}},
+      {Find<QWidget>("TabSheet1"), {"Button4", "Button5", "Mailit"}},
       {Find<QWidget>("TabSheet2"),
        {"TagfileFilenameBox", "Button1", "SourceFilenameBox", "Button2", "DestinationFilenameBox",
         "Button3", "SwitchTimeBox", "Button6", "StartMinimizedBox", "CloseAfterPickBox",

@@ -114,7 +114,7 @@ TEST_F(StartupTest, LoadedSettingsAreShownInTheWindow) {
 
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Quillop 1.60\u00df1"));
   EXPECT_EQ(Find<QLabel>("Label9")->text(), QString::fromUtf8("Quillop 1.60\u00df1"));
-  EXPECT_EQ(Find<MailLink>("Mailit")->MailSubject(), kVersionText);
+  EXPECT_EQ(Find<MailLink>("Mailit")->Subject(), kVersionText);
   EXPECT_EQ(Find<QLineEdit>("TagfileFilenameBox")->text().toStdString(), Path("tags.txt"));
   EXPECT_EQ(Find<QLineEdit>("SourceFilenameBox")->text().toStdString(), Path("source.txt"));
   EXPECT_EQ(Find<QLineEdit>("DestinationFilenameBox")->text().toStdString(), Path("dest.txt"));

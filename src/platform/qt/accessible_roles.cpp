@@ -4,6 +4,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLatin1String>
 
 namespace quillop::platform {
@@ -53,12 +56,45 @@ class ListBoxAccessible final : public QAccessibleWidget {
   QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
 };
 
+constexpr const char* kLinkProperty = "quillopLink";
+
+// A label that works as a link: its name and its text as Qt's label gives them, the role of a
+// link, and a press that does what Space does on it.
+class LinkAccessible final : public QAccessibleWidget {
+ public:
+  explicit LinkAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+  QString text(QAccessible::Text t) const override {
+    QString text = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && text.isEmpty()) text = Label()->text();
+    if (t == QAccessible::Value) text = Label()->text();
+    return text;
+  }
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action != pressAction()) {
+      QAccessibleWidget::doAction(action);
+      return;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(Label(), &press);
+  }
+
+ private:
+  QLabel* Label() const { return static_cast<QLabel*>(widget()); }
+};
+
 // Qt asks the factories for each class of the object, most derived first; the last installed
 // is asked first, so this one comes before the one Qt Widgets installs. Anything else is
 // left to Qt.
 QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
+  if (className == QLatin1String("QLabel") && widget->property(kLinkProperty).toBool()) {
+    return new LinkAccessible(static_cast<QLabel*>(widget));
+  }
   if (className == QLatin1String("QComboBox")) {
     auto* box = static_cast<QComboBox*>(widget);
     return box->isEditable() ? nullptr : new ListBoxAccessible(box);
@@ -74,5 +110,7 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
 }  // namespace
 
 void InstallAccessibleRoles() { QAccessible::installFactory(&AccessibleFor); }
+
+void MarkAsLink(QLabel& label) { label.setProperty(kLinkProperty, true); }
 
 }  // namespace quillop::platform

@@ -7,13 +7,7 @@ QStringList FontFamilies(const QString& face) {
     return {face, QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
             QStringLiteral("sans-serif")};
   }
-  if (face == QLatin1String(kLinkFace)) return {face, QStringLiteral("Liberation Sans")};
   return {face};
-}
-
-void SetSansFace(QFont& font, const QString& face) {
-  font.setFamilies(FontFamilies(face));
-  font.setStyleHint(QFont::SansSerif);
 }
 
 }  // namespace quillop::platform

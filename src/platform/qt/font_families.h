@@ -1,21 +1,16 @@
 #pragma once
-// The one rule for font faces. The program's own faces ("MS Sans Serif" for the windows, Arial
-// for the mail link) are drawn with their first installed stand-in of the same metrics, so the
-// design sizes hold; Liberation Sans is metric-compatible with Arial. Any other name is left to
-// fontconfig's own substitution, which knows better what resembles it.
+// The one rule for font faces. The settings' default face "MS Sans Serif" is drawn with its
+// first installed stand-in of the same metrics (Liberation Sans is metric-compatible with
+// Arial). Any other name is left to fontconfig's own substitution, which knows better what
+// resembles it.
 
-#include <QFont>
 #include <QStringList>
 
 namespace quillop::platform {
 
 inline constexpr const char* kDesignFace = "MS Sans Serif";
-inline constexpr const char* kLinkFace = "Arial";
 
-// face, followed by its stand-ins when it is one of the program's faces.
+// face, followed by its stand-ins when it is the settings' default face.
 QStringList FontFamilies(const QString& face);
-
-// Sets face and its stand-ins on font, and a sans-serif hint for when none is installed.
-void SetSansFace(QFont& font, const QString& face);
 
 }  // namespace quillop::platform

@@ -11,8 +11,8 @@ QtPlatform::QtPlatform(QtApplication& app, std::unique_ptr<Copies> copies)
       boxes_(appObject_),
       dialogs_(appObject_),
       copies_(copies ? std::move(copies) : std::make_unique<LocalCopies>(std::nullopt, nullptr)),
-      platform_{appObject_, notificationArea_, timers_,  boxes_, dialogs_,
-                shell_,     *copies_,          cursors_, clock_} {
+      platform_{appObject_, notificationArea_, timers_, boxes_, dialogs_,
+                shell_,     *copies_,          clock_} {
   app_.SetErrorHandler([this](const std::exception& error) { appObject_.HandleException(error); });
 }
 

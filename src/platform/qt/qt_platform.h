@@ -11,7 +11,6 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_application_object.h"
-#include "platform/qt/qt_cursor_table.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_notification_area.h"
@@ -41,7 +40,6 @@ class QtPlatform {
   QtDialogs dialogs_;
   QtShell shell_;
   std::unique_ptr<Copies> copies_;
-  QtCursorTable cursors_;
   SystemClock clock_;
   Platform platform_;
 };
