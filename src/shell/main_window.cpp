@@ -99,6 +99,8 @@ MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform, 
       readBounds_(StepBounds()),
       engine_(platform.clock, readBounds_) {
   setObjectName(QStringLiteral("MainForm"));
+  // Until the font dialog has returned a font, it opens on the desktop's.
+  fontDialogFont_ = platform::FromQFont(font(), platform::Font{});
   BuildLayout();
   ConnectHandlers();
   new OffTaskbar(*this);

@@ -12,10 +12,10 @@ namespace quillop {
 
 ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& platform,
                                const QIcon& trayIcon, const QIcon& windowIcon, StartUp startUp)
-    : settings_(settings), platform_(platform), instanceGuard_(platform) {
-  // Every copy joins, so the copies after it count it; only a copy with OneInstance refuses.
-  instanceGuard_.AllowedInst = 1;
-  instanceGuard_.Enabled = settings.OneInstance;
+    : settings_(settings),
+      platform_(platform),
+      // Every copy joins, so the copies after it count it; only a copy with OneInstance refuses.
+      instanceGuard_(platform, settings.OneInstance) {
   if (instanceGuard_.CheckOtherCopies()) return;
 
   // Before any window exists, so screen readers get the window roles from the start.

@@ -75,8 +75,7 @@ TEST(InstanceGuardTest, CountsOtherCopiesOnTablesOfCopies) {
     FakePlatform fp;
     fp.app.SetTitle("Quillop");
     fp.copies.copies = c.copies;
-    InstanceGuard guard(fp.platform);
-    guard.AllowedInst = c.allowed;
+    InstanceGuard guard(fp.platform, /*enabled=*/true, c.allowed);
 
     EXPECT_EQ(guard.CheckOtherCopies(), c.fires);
     EXPECT_EQ(fp.log.events, c.events);
@@ -90,9 +89,7 @@ TEST(InstanceGuardTest, DisabledItJoinsAndNeverRefuses) {
     SCOPED_TRACE(allowed);
     FakePlatform fp;
     fp.copies.copies = {Other(3), Other(4), kThis};
-    InstanceGuard guard(fp.platform);
-    guard.AllowedInst = allowed;
-    guard.Enabled = false;
+    InstanceGuard guard(fp.platform, /*enabled=*/false, allowed);
 
     EXPECT_FALSE(guard.CheckOtherCopies());
     EXPECT_EQ(fp.log.events, kJoined);
@@ -107,22 +104,23 @@ TEST(InstanceGuardTest, TheBoxShowsTheTitleBytesAsTheyAre) {
       "1";
   fp.app.SetTitle(title);
   fp.copies.copies = {Other(7), kThis};
-  InstanceGuard guard(fp.platform);
+  InstanceGuard guard(fp.platform, /*enabled=*/true);
   ASSERT_TRUE(guard.CheckOtherCopies());
   EXPECT_EQ(fp.log.events.at(2), Message(1, title));
 }
 
 TEST(InstanceGuardTest, AllowsOneCopyByDefault) {
   FakePlatform fp;
-  InstanceGuard guard(fp.platform);
-  EXPECT_EQ(guard.AllowedInst, 1);
-  EXPECT_TRUE(guard.Enabled);
+  fp.copies.copies = {kThis};
+  EXPECT_FALSE(InstanceGuard(fp.platform, true).CheckOtherCopies());
+  fp.copies.copies = {Other(2), kThis};
+  EXPECT_TRUE(InstanceGuard(fp.platform, true).CheckOtherCopies());
 }
 
 TEST(InstanceGuardTest, EachCheckAsksAfresh) {
   FakePlatform fp;
   fp.app.SetTitle("Quillop");
-  InstanceGuard guard(fp.platform);
+  InstanceGuard guard(fp.platform, /*enabled=*/true);
 
   fp.copies.copies = {Other(7), kThis};
   ASSERT_TRUE(guard.CheckOtherCopies());
@@ -132,11 +130,6 @@ TEST(InstanceGuardTest, EachCheckAsksAfresh) {
   fp.copies.copies = {kThis};
   EXPECT_FALSE(guard.CheckOtherCopies());
   EXPECT_EQ(fp.log.events, kJoined);
-
-  fp.log.Clear();
-  guard.AllowedInst = 0;
-  EXPECT_TRUE(guard.CheckOtherCopies());
-  EXPECT_EQ(fp.log.events, Refused(0, std::nullopt));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and boxes scripted through the fakes.
 
 #include <Qsci/qsciscintilla.h>
+#include <QApplication>
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <optional>
 
 #include "main_window_fixture.h"
+#include "platform/qt/qt_dialogs.h"
 
 namespace quillop::testing {
 namespace {
@@ -351,7 +353,8 @@ TEST_F(MainWindowHandlersTest, FontDialogOpensWithItsLastFontAndSetsBothMemos) {
   Click(Find<QPushButton>("Button6"));  // cancelled
 
   ASSERT_EQ(fake.dialogs.fontRequests.size(), 2u);
-  EXPECT_EQ(fake.dialogs.fontRequests[0], platform::Font{}) << "the design font at first";
+  EXPECT_EQ(fake.dialogs.fontRequests[0], platform::FromQFont(QApplication::font(), {}))
+      << "the desktop's font at first";
   EXPECT_EQ(fake.dialogs.fontRequests[1], bold) << "then the font it returned last";
   for (QPlainTextEdit* memo :
        {Find<QPlainTextEdit>("SourceMemo"), Find<QPlainTextEdit>("LastResultMemo")}) {
