@@ -1,5 +1,8 @@
 #include "components/instance_guard.h"
 
+#include "platform/qt/text_codec.h"
+
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,9 @@ bool InstanceGuard::CheckOtherCopies() {
   // A refused copy neither counts for the next one nor is brought forward by it, also while
   // its box is open.
   platform_.copies.Leave();
-  platform_.boxes.InformationBox("There is " + std::to_string(allowed_) + " instance\rof " +
-                                 platform_.app.Title() + "\ralready running !");
+  platform_.boxes.InformationBox(
+      QStringLiteral("There is %1 instance\rof %2\ralready running !")
+          .arg(QString::number(allowed_), platform::DecodeBytes(platform_.app.Title())));
   for (const platform::ProgramCopy& copy : copies) {
     if (!copy.thisCopy) {
       platform_.copies.BringForward(copy.id);

@@ -1,8 +1,7 @@
 #pragma once
-// Message boxes and the beep. Texts are bytes (UTF-8 where valid, else Windows-1252); a CR
-// in a text is shown as a line break.
+// Message boxes and the beep. Texts are plain text; a CR in a text is shown as a line break.
 
-#include <string>
+#include <QString>
 
 namespace quillop::platform {
 
@@ -18,12 +17,12 @@ class MessageBoxes {
 
   virtual void Beep() = 0;
   // The plain message box: one OK button, no icon, the application title as caption.
-  virtual void InformationBox(const std::string& text) = 0;
+  virtual void InformationBox(const QString& text) = 0;
   // Caption "Confirm", question icon, "&Yes" (default) and "&No" (Escape); true for Yes.
-  virtual bool ConfirmationBox(const std::string& question) = 0;
+  virtual bool ConfirmationBox(const QString& question) = 0;
   // Before unsaved text would be lost. Caption "Confirm", question icon, "&Yes" (default,
   // save), "&No" (discard) and "&Cancel" (Escape, and a box closed or ended by a quit request).
-  virtual SaveAnswer SaveQuestionBox(const std::string& question) = 0;
+  virtual SaveAnswer SaveQuestionBox(const QString& question) = 0;
 };
 
 }  // namespace quillop::platform

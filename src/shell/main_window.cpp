@@ -227,11 +227,11 @@ void MainWindow::OfferExamples(const std::string& folder) {
   platform::Dispatch(platform_.app, [this, &folder] {
     const std::string target = FolderPart(settings_.IniFileName);
     if (!platform_.boxes.ConfirmationBox(
-            "Quillop has no files to work with yet. Do you want to start with the example "
-            "taglines and signature template? They are copied to " +
-            target +
-            ", where you can edit them. Then choose the destination file (the signature file "
-            "of your mail program) on the Settings tab.")) {
+            QStringLiteral("Quillop has no files to work with yet. Do you want to start with "
+                           "the example taglines and signature template? They are copied to "
+                           "%1, where you can edit them. Then choose the destination file (the "
+                           "signature file of your mail program) on the Settings tab.")
+                .arg(platform::DecodeBytes(target)))) {
       return;
     }
     const ExampleFiles files = CopyExamples(folder, target);

@@ -209,7 +209,7 @@ class MainWindow final : public QWidget {
   int TaglineListSelection() const;
   void SetTaglineListHint(const std::string& hint);
   void Beep();
-  void InformationBox(const std::string& text);
+  void InformationBox(const QString& text);
 
   // The pick tab.
   QTabWidget* pages_ = nullptr;

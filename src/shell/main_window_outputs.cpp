@@ -261,7 +261,7 @@ void MainWindow::ShowPage(Page page) { pages_->setCurrentIndex(static_cast<int>(
 
 void MainWindow::Beep() { platform_.boxes.Beep(); }
 
-void MainWindow::InformationBox(const std::string& text) { platform_.boxes.InformationBox(text); }
+void MainWindow::InformationBox(const QString& text) { platform_.boxes.InformationBox(text); }
 
 // --- the window -------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "engine/text_file.h"
+#include "platform/qt/text_codec.h"
 #include "shell/main_window.h"
 #include "shell/main_window_memo.h"
 
@@ -31,7 +32,7 @@ bool MainWindow::OfferToSaveSource(const std::string& fileName) {
 bool MainWindow::WriteSource(const std::string& fileName) {
   if (!SaveLines(fileName, MemoLines(*sourceMemo_), sourceLineEnds_)) {
     Beep();
-    InformationBox(kErrorCreating + fileName);
+    InformationBox(platform::DecodeBytes(kErrorCreating + fileName));
     return false;
   }
   sourceMemo_->document()->setModified(false);

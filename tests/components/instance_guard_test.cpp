@@ -97,7 +97,8 @@ TEST(InstanceGuardTest, DisabledItJoinsAndNeverRefuses) {
   }
 }
 
-TEST(InstanceGuardTest, TheBoxShowsTheTitleBytesAsTheyAre) {
+// A title that is no UTF-8 is read as Windows-1252, as every text of the windows.
+TEST(InstanceGuardTest, TheBoxShowsTheTitleDecoded) {
   FakePlatform fp;
   const std::string title =
       "Quillop 1.60\xDF"
@@ -106,7 +107,9 @@ TEST(InstanceGuardTest, TheBoxShowsTheTitleBytesAsTheyAre) {
   fp.copies.copies = {Other(7), kThis};
   InstanceGuard guard(fp.platform, /*enabled=*/true);
   ASSERT_TRUE(guard.CheckOtherCopies());
-  EXPECT_EQ(fp.log.events.at(2), Message(1, title));
+  EXPECT_EQ(fp.log.events.at(2), Message(1,
+                                         "Quillop 1.60\xC3\x9F"
+                                         "1"));
 }
 
 TEST(InstanceGuardTest, AllowsOneCopyByDefault) {

@@ -139,12 +139,13 @@ class FakeMessageBoxes final : public MessageBoxes {
  public:
   explicit FakeMessageBoxes(EventLog& log) : log_(log) {}
   void Beep() override { log_.Add("beep"); }
-  void InformationBox(const std::string& text) override {
-    log_.Add("info: " + text);
+  // The texts are logged as UTF-8.
+  void InformationBox(const QString& text) override {
+    log_.Add("info: " + text.toStdString());
     if (onBox) onBox();
   }
-  bool ConfirmationBox(const std::string& question) override {
-    log_.Add("confirm: " + question);
+  bool ConfirmationBox(const QString& question) override {
+    log_.Add("confirm: " + question.toStdString());
     bool yes = false;
     if (!answers.empty()) {
       yes = answers.front();
@@ -153,8 +154,8 @@ class FakeMessageBoxes final : public MessageBoxes {
     if (onBox) onBox();
     return yes;
   }
-  SaveAnswer SaveQuestionBox(const std::string& question) override {
-    log_.Add("save question: " + question);
+  SaveAnswer SaveQuestionBox(const QString& question) override {
+    log_.Add("save question: " + question.toStdString());
     SaveAnswer answer = SaveAnswer::kCancel;
     if (!saveAnswers.empty()) {
       answer = saveAnswers.front();

@@ -15,6 +15,8 @@
 #include "platform/qt/qt_application_object.h"
 #include "test_application.h"
 
+#include "platform/qt/text_codec.h"
+
 namespace quillop::platform {
 namespace {
 
@@ -129,7 +131,7 @@ TEST_F(QtMessageBoxesTest, TextsAreDecodedPlainAndBreakAtCarriageReturns) {
       EXPECT_EQ(box->textFormat(), Qt::PlainText);
       box->buttons().first()->click();
     });
-    boxes_.InformationBox(c.bytes);
+    boxes_.InformationBox(DecodeBytes(c.bytes));
     EXPECT_TRUE(shown);
   }
 }

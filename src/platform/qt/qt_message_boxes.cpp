@@ -29,16 +29,23 @@ class CopyableMessageBox final : public QMessageBox {
   }
 };
 
-// Texts are plain: a tagline or a file name that looks like markup is shown as typed.
-void Prepare(QMessageBox& box, QMessageBox::Icon icon, const std::string& caption,
-             const std::string& text) {
-  box.setIcon(icon);
-  box.setWindowTitle(DecodeBytes(caption));
-  box.setTextFormat(Qt::PlainText);
-  box.setText(BoxText(text));
+// CR LF and a lone CR break the line, as LF does.
+QString WithLineBreaks(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
 }
 
-void ShowOkBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
+// Texts are plain: a tagline or a file name that looks like markup is shown as typed.
+void Prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& caption,
+             const QString& text) {
+  box.setIcon(icon);
+  box.setWindowTitle(caption);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(WithLineBreaks(text));
+}
+
+void ShowOkBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                QWidget* owner) {
   CopyableMessageBox box(owner);
   Prepare(box, icon, caption, text);
@@ -48,12 +55,7 @@ void ShowOkBox(QMessageBox::Icon icon, const std::string& caption, const std::st
 
 }  // namespace
 
-QString BoxText(const std::string& bytes) {
-  QString text = DecodeBytes(bytes);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
+QString BoxText(const std::string& bytes) { return WithLineBreaks(DecodeBytes(bytes)); }
 
 int RunModal(QDialog& dialog) {
   dialog.setWindowModality(Qt::WindowModal);
@@ -61,18 +63,18 @@ int RunModal(QDialog& dialog) {
 }
 
 void ShowErrorBox(const std::string& caption, const std::string& text, QWidget* owner) {
-  ShowOkBox(QMessageBox::Critical, caption, text, owner);
+  ShowOkBox(QMessageBox::Critical, DecodeBytes(caption), DecodeBytes(text), owner);
 }
 
 void QtMessageBoxes::Beep() { QApplication::beep(); }
 
-void QtMessageBoxes::InformationBox(const std::string& text) {
-  ShowOkBox(QMessageBox::NoIcon, app_.Title(), text, app_.BoxOwner());
+void QtMessageBoxes::InformationBox(const QString& text) {
+  ShowOkBox(QMessageBox::NoIcon, DecodeBytes(app_.Title()), text, app_.BoxOwner());
 }
 
-bool QtMessageBoxes::ConfirmationBox(const std::string& question) {
+bool QtMessageBoxes::ConfirmationBox(const QString& question) {
   CopyableMessageBox box(app_.BoxOwner());
-  Prepare(box, QMessageBox::Question, "Confirm", question);
+  Prepare(box, QMessageBox::Question, QStringLiteral("Confirm"), question);
   QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
   box.setDefaultButton(yes);
@@ -81,9 +83,9 @@ bool QtMessageBoxes::ConfirmationBox(const std::string& question) {
   return box.clickedButton() == yes;
 }
 
-SaveAnswer QtMessageBoxes::SaveQuestionBox(const std::string& question) {
+SaveAnswer QtMessageBoxes::SaveQuestionBox(const QString& question) {
   CopyableMessageBox box(app_.BoxOwner());
-  Prepare(box, QMessageBox::Question, "Confirm", question);
+  Prepare(box, QMessageBox::Question, QStringLiteral("Confirm"), question);
   QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
   QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);

@@ -34,9 +34,9 @@ class QtMessageBoxes final : public MessageBoxes {
   explicit QtMessageBoxes(const QtApplicationObject& app) : app_(app) {}
 
   void Beep() override;
-  void InformationBox(const std::string& text) override;
-  bool ConfirmationBox(const std::string& question) override;
-  SaveAnswer SaveQuestionBox(const std::string& question) override;
+  void InformationBox(const QString& text) override;
+  bool ConfirmationBox(const QString& question) override;
+  SaveAnswer SaveQuestionBox(const QString& question) override;
 
  private:
   const QtApplicationObject& app_;
