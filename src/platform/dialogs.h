@@ -1,20 +1,20 @@
 #pragma once
 // Modal open-file, save-file and font dialogs.
 
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace quillop::platform {
 
+// The checks a file dialog makes on the chosen name before it takes it; each refused name
+// leaves the dialog open.
 struct FileDialogOptions {
-  bool ReadOnly = false;
-  bool HideReadOnly = false;
-  bool PathMustExist = false;
-  bool FileMustExist = false;
-  bool CreatePrompt = false;
-  bool NoNetworkButton = false;
-  bool OverwritePrompt = false;
+  bool PathMustExist = false;    // a name in a folder that does not exist: a warning
+  bool FileMustExist = false;    // a file that does not exist: a warning
+  bool CreatePrompt = false;     // a file that does not exist: taken only on Yes
+  bool OverwritePrompt = false;  // a file that exists: taken only on Yes
 
   bool operator==(const FileDialogOptions&) const = default;
 };
@@ -23,9 +23,9 @@ struct FileDialogRequest {
   FileDialogOptions Options;
   std::string InitialDir;  // bytes of a path
   std::string FileName;
-  // "Description|patterns|…" pairs, the first shown first. The chosen name comes back as the
-  // user gave it: no extension is added.
-  std::string Filter = "Text file (*.txt)|*.txt|All files (*)|*";
+  // As QFileDialog::setNameFilters takes them ("Text file (*.txt)"), the first selected; none
+  // lists every file. The chosen name comes back as the user gave it: no extension is added.
+  QStringList NameFilters;
 };
 
 struct Font {

@@ -79,16 +79,13 @@ void ShowFileName(QLineEdit& box, const std::string& name) {
 
 // What the Select buttons ask of their dialogs: the tagline file must exist, the source file
 // may be a new one, the destination is written.
-constexpr platform::FileDialogOptions kTagfileOptions{
-    .HideReadOnly = true, .PathMustExist = true, .FileMustExist = true, .NoNetworkButton = true};
-constexpr platform::FileDialogOptions kSourceOptions{
-    .HideReadOnly = true, .PathMustExist = true, .CreatePrompt = true, .NoNetworkButton = true};
-constexpr platform::FileDialogOptions kDestinationOptions{
-    .ReadOnly = true, .HideReadOnly = true, .PathMustExist = true, .NoNetworkButton = true};
+constexpr platform::FileDialogOptions kTagfileOptions{.PathMustExist = true, .FileMustExist = true};
+constexpr platform::FileDialogOptions kSourceOptions{.PathMustExist = true, .CreatePrompt = true};
+constexpr platform::FileDialogOptions kDestinationOptions{.PathMustExist = true};
 // The tagline file and the template are text files; the destination is whatever file the mail
 // program reads, most often ~/.signature, so its dialog opens on all files.
-constexpr const char* kTextFirst = "Text file (*.txt)|*.txt|All files (*)|*";
-constexpr const char* kAllFirst = "All files (*)|*|Text file (*.txt)|*.txt";
+const QStringList kTextFirst{QStringLiteral("Text file (*.txt)"), QStringLiteral("All files (*)")};
+const QStringList kAllFirst{QStringLiteral("All files (*)"), QStringLiteral("Text file (*.txt)")};
 
 }  // namespace
 
@@ -314,10 +311,10 @@ bool MainWindow::ExitProgram() {
 
 std::optional<std::string> MainWindow::AskFileName(const std::string& current,
                                                    const platform::FileDialogOptions& options,
-                                                   const char* filter, Dialog dialog) {
+                                                   const QStringList& nameFilters, Dialog dialog) {
   platform::FileDialogRequest request;
   request.Options = options;
-  request.Filter = filter;
+  request.NameFilters = nameFilters;
   if (!current.empty()) {
     request.InitialDir = FolderPart(current);
     request.FileName = NamePart(current);
@@ -327,9 +324,9 @@ std::optional<std::string> MainWindow::AskFileName(const std::string& current,
 }
 
 bool MainWindow::ChooseFile(std::string& name, QLineEdit& box,
-                            const platform::FileDialogOptions& options, const char* filter,
-                            Dialog dialog) {
-  const std::optional<std::string> chosen = AskFileName(name, options, filter, dialog);
+                            const platform::FileDialogOptions& options,
+                            const QStringList& nameFilters, Dialog dialog) {
+  const std::optional<std::string> chosen = AskFileName(name, options, nameFilters, dialog);
   if (!chosen) return false;
   name = *chosen;
   ShowFileName(box, *chosen);

@@ -170,14 +170,14 @@ class MainWindow final : public QWidget {
   void RunDeferred();
   void CentreOnScreen();
   void ApplyMemoFont(const platform::Font& font);
-  // A Select button's dialog: it starts at the current name with the given filters ("Desc|
-  // mask|…"); the name chosen, if any.
+  // A Select button's dialog: it starts at the current name with the given name filters; the
+  // name chosen, if any.
   std::optional<std::string> AskFileName(const std::string& current,
                                          const platform::FileDialogOptions& options,
-                                         const char* filter, Dialog dialog);
+                                         const QStringList& nameFilters, Dialog dialog);
   // AskFileName, then a chosen name is stored and shown in its box. True when one was chosen.
   bool ChooseFile(std::string& name, QLineEdit& box, const platform::FileDialogOptions& options,
-                  const char* filter, Dialog dialog);
+                  const QStringList& nameFilters, Dialog dialog);
 
   // The template memo (main_window_source.cpp). It holds unsaved edits when the user changed
   // it since the program last filled it from the file or saved it.

@@ -32,23 +32,6 @@ using quillop::testing::WhenModal;
 // What the dialog's Open or Save button does.
 void Accept(QDialog* dialog) { dialog->accept(); }
 
-TEST(QtNameFilters, TranslatesPairsOfDescriptionAndMask) {
-  struct Case {
-    std::string filter;
-    QString qt;
-  };
-  const Case cases[] = {
-      {"Text file (*.txt)|*.txt|All files (*)|*", "Text file (*.txt);;All files (*)"},
-      {"Text|*.txt;*.text|All|*", "Text (*.txt *.text);;All (*)"},
-      {"Signature (*.sig)|*.sig|Dangling", "Signature (*.sig)"},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.filter);
-    EXPECT_EQ(QtNameFilters(c.filter), c.qt);
-  }
-}
-
 class QtFileDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,6 +44,7 @@ class QtFileDialogTest : public ::testing::Test {
   FileDialogRequest Request(FileDialogOptions options, const char* name) const {
     FileDialogRequest request;
     request.Options = options;
+    request.NameFilters = {"Text file (*.txt)", "All files (*)"};
     request.InitialDir = QFile::encodeName(dir_.path()).toStdString();
     request.FileName = name;
     return request;
@@ -78,7 +62,7 @@ class QtFileDialogTest : public ::testing::Test {
 
 TEST_F(QtFileDialogTest, OpenDialogShowsTheRequest) {
   FileDialogOptions options;
-  options.HideReadOnly = options.PathMustExist = options.FileMustExist = true;
+  options.PathMustExist = options.FileMustExist = true;
   bool shown = false;
   WhenModal<QFileDialog>([&](QFileDialog* dialog) {
     shown = true;
@@ -104,7 +88,7 @@ TEST_F(QtFileDialogTest, CancelledDialogGivesNothing) {
 
 TEST_F(QtFileDialogTest, SaveDialogNeitherAsksAboutOverwritingNorTouchesTheFile) {
   FileDialogOptions options;
-  options.ReadOnly = options.HideReadOnly = options.PathMustExist = options.NoNetworkButton = true;
+  options.PathMustExist = true;
   WhenModal<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
@@ -156,32 +140,61 @@ TEST_F(QtFileDialogTest, AllFilesListsNamesWithoutADotAndTheTextFilterOnlyTextFi
   dialogs_.OpenFile(Request({}, ""));
 }
 
-TEST_F(QtFileDialogTest, CreatePromptAcceptsAMissingFileOnlyOnYes) {
-  FileDialogOptions options;
-  options.HideReadOnly = options.PathMustExist = options.CreatePrompt = true;
-  int questions = 0;
-  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-    Type(dialog, "new.txt");
-    WhenModal<QMessageBox>([&, dialog](QMessageBox* box) {
-      ++questions;
-      EXPECT_TRUE(box->text().startsWith("new.txt\n"));
-      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
-      EXPECT_EQ(box->parentWidget(), dialog);
-      EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-      box->button(QMessageBox::No)->click();
-      // Still open after No; now Yes.
-      EXPECT_TRUE(dialog->isVisible());
-      WhenModal<QMessageBox>([&](QMessageBox* again) {
+// Each prompt asks before the name is taken: No keeps the dialog open, Yes takes the name, and
+// the file is neither created nor touched.
+TEST_F(QtFileDialogTest, PromptsTakeTheNameOnlyOnYes) {
+  struct Case {
+    const char* name;
+    FileDialogOptions options;
+    bool save;
+    const char* typed;
+    const char* question;  // how it begins
+    bool ours;             // the dialog's own box (Qt asks the overwrite question itself)
+  };
+  const Case cases[] = {
+      {"create, a missing file",
+       {.PathMustExist = true, .CreatePrompt = true},
+       false,
+       "new.txt",
+       "new.txt\nThis file does not exist.",
+       true},
+      {"overwrite, an existing file",
+       {.OverwritePrompt = true},
+       true,
+       "taglines.txt",
+       "taglines.txt already exists.",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int questions = 0;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+      Type(dialog, c.typed);
+      WhenModal<QMessageBox>([&, dialog](QMessageBox* box) {
         ++questions;
-        again->button(QMessageBox::Yes)->click();
+        EXPECT_TRUE(box->text().startsWith(c.question)) << box->text().toStdString();
+        EXPECT_EQ(box->parentWidget(), dialog);
+        if (c.ours) {
+          EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+          EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        }
+        box->button(QMessageBox::No)->click();
+        // Still open after No; now Yes.
+        EXPECT_TRUE(dialog->isVisible());
+        WhenModal<QMessageBox>([&](QMessageBox* again) {
+          ++questions;
+          again->button(QMessageBox::Yes)->click();
+        });
+        Accept(dialog);
       });
       Accept(dialog);
     });
-    Accept(dialog);
-  });
-  EXPECT_EQ(dialogs_.OpenFile(Request(options, "")), Path("new.txt"));
-  EXPECT_EQ(questions, 2);
-  EXPECT_FALSE(std::filesystem::exists(Path("new.txt")));  // nothing is created
+    const FileDialogRequest request = Request(c.options, "");
+    EXPECT_EQ(c.save ? dialogs_.SaveFile(request) : dialogs_.OpenFile(request), Path(c.typed));
+    EXPECT_EQ(questions, 2);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("new.txt")));
+  EXPECT_EQ(std::filesystem::file_size(Path("taglines.txt")), 4u);
 }
 
 TEST_F(QtFileDialogTest, CreatePromptDoesNotAskForAnExistingFile) {

@@ -4,11 +4,16 @@
 
 #include <QtTest/QTest>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "fakes/fake_platform.h"
+#include "test_application.h"
 
 namespace quillop::platform {
 namespace {
+
+using quillop::testing::App;
 
 constexpr std::uint32_t kLong = 1'000'000;  // never ticks during a test
 
@@ -22,9 +27,7 @@ class QtTimerTest : public ::testing::Test {
     return timer.RemainingTime();
   }
 
-  fakes::EventLog log_;
-  fakes::FakeApplication app_{log_};
-  QtTimerFactory factory_{app_};
+  QtTimerFactory factory_;
 };
 
 TEST_F(QtTimerTest, StartsEnabledWithOneSecond) {
@@ -42,7 +45,7 @@ TEST_F(QtTimerTest, SettingWhatIsInForceKeepsTheWait) {
       [](QtTimer& t) { t.SetEnabled(true); },
   };
   for (const auto& change : cases) {
-    QtTimer timer(app_);
+    QtTimer timer;
     timer.SetInterval(kLong);
     const int remaining = AfterAWhile(timer, 50);
     change(timer);
@@ -70,7 +73,7 @@ TEST_F(QtTimerTest, NewIntervalOrEnablingRestartsTheWait) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QtTimer timer(app_);
+    QtTimer timer;
     timer.SetInterval(kLong);
     const int remaining = AfterAWhile(timer, 300);
     c.change(timer);
@@ -82,7 +85,7 @@ TEST_F(QtTimerTest, NewIntervalOrEnablingRestartsTheWait) {
 }
 
 TEST_F(QtTimerTest, IntervalZeroGivesNoTicksButKeepsTheTimerEnabled) {
-  QtTimer timer(app_);
+  QtTimer timer;
   timer.SetInterval(0);
   EXPECT_TRUE(timer.Enabled());
   EXPECT_FALSE(timer.Running());
@@ -99,16 +102,43 @@ TEST_F(QtTimerTest, IntervalZeroGivesNoTicksButKeepsTheTimerEnabled) {
   EXPECT_GT(timer.RemainingTime(), 60000);
 }
 
-TEST_F(QtTimerTest, TicksRunTheHandlerAndItsErrorsGoToTheErrorHandler) {
-  QtTimer timer(app_);
-  int ticks = 0;
-  timer.SetOnTimer([&] {
-    if (++ticks == 1) throw std::runtime_error("I/O error 112");
-  });
-  timer.SetInterval(1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }));
-  timer.SetEnabled(false);
-  EXPECT_EQ(app_.errors, std::vector<std::string>{"I/O error 112."});
+// A tick's error is shown once, by whichever catch the handler reaches first: the program's
+// handlers run through platform::Dispatch, and anything else goes on to the application's
+// error handler. Either way the timer ticks on.
+TEST_F(QtTimerTest, AnErrorInATickIsShownOnceAndTheTicksGoOn) {
+  struct Case {
+    const char* name;
+    bool dispatched;
+    std::vector<std::string> boxed;    // the default error handler's boxes
+    std::vector<std::string> escaped;  // what reached the application's error handler
+  };
+  const Case cases[] = {
+      {"dispatched", true, {"I/O error 112."}, {}},
+      {"let out", false, {}, {"I/O error 112"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes::EventLog log;
+    fakes::FakeApplication app(log);
+    std::vector<std::string> escaped;
+    App().SetErrorHandler([&](const std::exception& error) { escaped.emplace_back(error.what()); });
+    int ticks = 0;
+    const auto tick = [&] {
+      if (++ticks == 1) throw std::runtime_error("I/O error 112");
+    };
+    QtTimer timer;
+    if (c.dispatched) {
+      timer.SetOnTimer([&] { Dispatch(app, tick); });
+    } else {
+      timer.SetOnTimer(tick);
+    }
+    timer.SetInterval(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }));
+    timer.SetEnabled(false);
+    App().SetErrorHandler({});
+    EXPECT_EQ(app.errors, c.boxed);
+    EXPECT_EQ(escaped, c.escaped);
+  }
 }
 
 }  // namespace

@@ -250,12 +250,11 @@ TEST_F(MainWindowHandlersTest, TaglineFileChooserReadsThenRecounts) {
     ASSERT_EQ(fake.dialogs.openRequests.size(), 1u);
     const platform::FileDialogRequest& request = fake.dialogs.openRequests[0];
     FileDialogOptions options;
-    options.HideReadOnly = options.PathMustExist = options.FileMustExist = options.NoNetworkButton =
-        true;
+    options.PathMustExist = options.FileMustExist = true;
     EXPECT_EQ(request.Options, options);
     EXPECT_EQ(request.InitialDir, c.current ? Path("").substr(0, Path("").size() - 1) : "");
     EXPECT_EQ(request.FileName, c.current ? c.current : "");
-    EXPECT_EQ(request.Filter, "Text file (*.txt)|*.txt|All files (*)|*");
+    EXPECT_EQ(request.NameFilters, (QStringList{"Text file (*.txt)", "All files (*)"}));
 
     const std::string expectedName =
         c.chosen ? Path(*c.chosen) : (c.current ? Path(c.current) : "");
@@ -294,8 +293,7 @@ TEST_F(MainWindowHandlersTest, SourceFileChooserShowsTheChosenTemplate) {
 
     ASSERT_EQ(fake.dialogs.openRequests.size(), 1u);
     FileDialogOptions options;
-    options.HideReadOnly = options.PathMustExist = options.CreatePrompt = options.NoNetworkButton =
-        true;
+    options.PathMustExist = options.CreatePrompt = true;
     EXPECT_EQ(fake.dialogs.openRequests[0].Options, options);
     EXPECT_EQ(fake.dialogs.openRequests[0].FileName, c.current ? c.current : "");
     EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->toPlainText().toStdString(), c.memo);
@@ -329,8 +327,7 @@ TEST_F(MainWindowHandlersTest, DestinationChooserOnlyTakesTheName) {
 
     ASSERT_EQ(fake.dialogs.saveRequests.size(), 1u);
     FileDialogOptions options;
-    options.ReadOnly = options.HideReadOnly = options.PathMustExist = options.NoNetworkButton =
-        true;
+    options.PathMustExist = true;
     EXPECT_EQ(fake.dialogs.saveRequests[0].Options, options) << "no overwrite question";
     EXPECT_EQ(fake.dialogs.saveRequests[0].FileName, c.current ? c.current : "");
     EXPECT_EQ(fake.dialogs.saveRequests[0].InitialDir.empty(), c.current == nullptr);

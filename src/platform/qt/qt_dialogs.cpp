@@ -21,7 +21,8 @@ namespace {
 constexpr double kPointsPerInch = 72.0;
 constexpr double kPixelsPerInch = 96.0;
 
-// Checks the chosen name the way the original dialogs did before accepting it.
+// Makes the request's own checks on the chosen name before taking it; Qt makes the others
+// (FileMustExist through the file mode, OverwritePrompt unless told not to).
 class FileDialog final : public QFileDialog {
  public:
   FileDialog(const FileDialogOptions& options, QWidget* owner)
@@ -70,8 +71,6 @@ std::optional<std::string> QtDialogs::RunFileDialog(const FileDialogRequest& req
                                                     QFileDialog::AcceptMode mode) {
   FileDialog dialog(request.Options, app_.BoxOwner());
   // Qt's own dialog rather than the desktop's, so that it behaves the same everywhere.
-  // ReadOnly, HideReadOnly and NoNetworkButton have no counterpart there: it shows neither a
-  // read-only box nor a network button.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(request.Options.FileMustExist ? QFileDialog::ExistingFile
@@ -81,11 +80,8 @@ std::optional<std::string> QtDialogs::RunFileDialog(const FileDialogRequest& req
   // dozens of dot-folders that would bury the files one looks for. A typed name or path
   // reaches them, and the list's context menu shows them.
   if (!request.Options.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  const QString filters = QtNameFilters(request.Filter);
-  if (!filters.isEmpty()) {
-    dialog.setNameFilter(filters);
-    dialog.selectNameFilter(dialog.nameFilters().first());
-  }
+  // Qt selects the first filter.
+  if (!request.NameFilters.isEmpty()) dialog.setNameFilters(request.NameFilters);
   if (!request.InitialDir.empty())
     dialog.setDirectory(QFile::decodeName(request.InitialDir.c_str()));
   if (!request.FileName.empty()) dialog.selectFile(QFile::decodeName(request.FileName.c_str()));
@@ -94,22 +90,6 @@ std::optional<std::string> QtDialogs::RunFileDialog(const FileDialogRequest& req
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   return QFile::encodeName(files.first()).toStdString();
-}
-
-QString QtNameFilters(const std::string& filter) {
-  const QStringList parts = DecodeBytes(filter).split(QLatin1Char('|'));
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    const QString& description = parts[i];
-    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-    // Qt takes the patterns from the brackets at the end of the description.
-    if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')'))) {
-      filters << description;
-    } else {
-      filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
-  }
-  return filters.join(QStringLiteral(";;"));
 }
 
 QFont ToQFont(const Font& font) {

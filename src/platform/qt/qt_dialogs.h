@@ -6,17 +6,12 @@
 #include <QColor>
 #include <QFileDialog>
 #include <QFont>
-#include <QString>
 
 #include "platform/dialogs.h"
 
 namespace quillop::platform {
 
 class QtApplicationObject;
-
-// "Desc|mask|Desc|mask" to Qt's "Desc (mask);;Desc (mask)"; a description that already ends
-// with its patterns in brackets is kept as it is.
-QString QtNameFilters(const std::string& filter);
 
 // Font records to QFont and back; Height is in pixels at 96 dots per inch. The program's own
 // faces are drawn with their stand-ins (font_families.h).

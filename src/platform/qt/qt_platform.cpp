@@ -7,7 +7,6 @@ namespace quillop::platform {
 QtPlatform::QtPlatform(QtApplication& app, std::unique_ptr<Copies> copies)
     : app_(app),
       appObject_(app),
-      timers_(appObject_),
       boxes_(appObject_),
       dialogs_(appObject_),
       copies_(copies ? std::move(copies) : std::make_unique<LocalCopies>(std::nullopt, nullptr)),

@@ -5,13 +5,13 @@
 
 namespace quillop::platform {
 
-QtTimer::QtTimer(Application& app) : app_(app) {
+QtTimer::QtTimer() {
   // Precise: a coarse timer may tick up to 5% of the interval early or late, minutes for
   // the longest intervals.
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] {
     // A copy: the handler may replace itself, or the timer's handler, while it runs.
-    if (auto handler = handler_) Dispatch(app_, handler);
+    if (auto handler = handler_) handler();
   });
   Update();
 }
@@ -40,6 +40,6 @@ void QtTimer::Update() {
   }
 }
 
-std::unique_ptr<Timer> QtTimerFactory::CreateTimer() { return std::make_unique<QtTimer>(app_); }
+std::unique_ptr<Timer> QtTimerFactory::CreateTimer() { return std::make_unique<QtTimer>(); }
 
 }  // namespace quillop::platform

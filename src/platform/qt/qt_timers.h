@@ -3,16 +3,16 @@
 
 #include <QTimer>
 
-#include "platform/application.h"
 #include "platform/timers.h"
 
 namespace quillop::platform {
 
 class QtTimer final : public Timer {
  public:
-  // Enabled with an interval of 1000 ms, counting from now. Exceptions thrown by the handler
-  // go to app's error handler.
-  explicit QtTimer(Application& app);
+  // Enabled with an interval of 1000 ms, counting from now. The handler runs as it is: the
+  // program's handlers show their own errors (platform::Dispatch), and anything else thrown goes
+  // on to the application's error handler like any event handler's (QtApplication::notify).
+  QtTimer();
 
   void SetInterval(std::uint32_t milliseconds) override;
   std::uint32_t Interval() const override { return interval_; }
@@ -27,7 +27,6 @@ class QtTimer final : public Timer {
  private:
   void Update();
 
-  Application& app_;
   QTimer timer_;
   std::uint32_t interval_ = 1000;
   bool enabled_ = true;
@@ -36,11 +35,7 @@ class QtTimer final : public Timer {
 
 class QtTimerFactory final : public TimerFactory {
  public:
-  explicit QtTimerFactory(Application& app) : app_(app) {}
   std::unique_ptr<Timer> CreateTimer() override;
-
- private:
-  Application& app_;
 };
 
 }  // namespace quillop::platform
