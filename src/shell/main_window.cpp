@@ -15,9 +15,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "files/example_files.h"
 #include "platform/qt/qt_dialogs.h"
@@ -221,6 +223,22 @@ void MainWindow::OfferExamples(const std::string& folder) {
       !HasExamples(folder)) {
     return;
   }
+  examplesToOffer_ = folder;
+  if (isActiveWindow()) AskAboutExamples();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Asked once the window is in front, so the box comes over it (and not, at a start in the
+  // tray, before the user has opened the window).
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !examplesToOffer_.empty()) {
+    QTimer::singleShot(0, this, [this] { AskAboutExamples(); });
+  }
+}
+
+void MainWindow::AskAboutExamples() {
+  if (examplesToOffer_.empty() || !isActiveWindow()) return;
+  const std::string folder = std::exchange(examplesToOffer_, {});
   platform::Dispatch(platform_.app, [this, &folder] {
     const std::string target = FolderPart(settings_.IniFileName);
     if (!platform_.boxes.ConfirmationBox(

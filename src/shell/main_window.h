@@ -73,9 +73,9 @@ class MainWindow final : public QWidget {
   void Start();
 
   // At a first start, with none of the three files chosen: offers the example tagline file
-  // and template installed in folder. On Yes they are copied beside the settings file (a file
-  // of that name there is kept and used) and chosen, and the Settings tab asks for the
-  // destination. Nothing when folder lacks them.
+  // and template installed in folder, as soon as the window is the active one. On Yes they are
+  // copied beside the settings file (a file of that name there is kept and used) and chosen,
+  // and the Settings tab asks for the destination. Nothing when folder lacks them.
   void OfferExamples(const std::string& folder);
 
   // The engine's routines, shown in this window. A long read lets the event loop run as it
@@ -112,9 +112,11 @@ class MainWindow final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void AskAboutExamples();
   enum class Dialog { kOpen, kSave };
 
   // Handlers; each runs through the event dispatch when its control fires.
@@ -221,7 +223,8 @@ class MainWindow final : public QWidget {
   QPushButton* pickButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
   QLabel* statusLabel_ = nullptr;
-  std::string statusText_;  // the bytes statusLabel_ shows
+  std::string statusText_;       // the bytes statusLabel_ shows
+  std::string examplesToOffer_;  // the examples' folder until the offer is made
   QLabel* versionLabel_ = nullptr;
   MailLink* mailLink_ = nullptr;
   QFrame* countdownPanel_ = nullptr;

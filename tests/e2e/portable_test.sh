@@ -15,7 +15,7 @@ archives=("$E2E_TMP"/package/*.tar.gz)
 tops=$(tar -tzf "${archives[0]}" | cut -d/ -f1 | sort -u)
 [ "$(printf '%s\n' "$tops" | wc -l)" -eq 1 ] || e2e_fail "more than one top folder: $tops"
 listed=$(tar -tzf "${archives[0]}" | grep -v '/$' | sed "s|^$tops/||" | sort | tr '\n' ' ')
-[ "$listed" = "COPYING LICENSE README.md quillop quillop-pick quillop.png " ] ||
+[ "$listed" = "COPYING LICENSE README.md examples/signature.txt examples/taglines.txt quillop quillop-pick quillop.png " ] ||
   e2e_fail "the archive holds: $listed"
 
 unpacked="$E2E_TMP/unpacked"

@@ -445,6 +445,12 @@ TEST_F(StartupTest, FirstStartOffersTheInstalledExamples) {
     fake.boxes.answers = {c.yes};
 
     form->OfferExamples(installed);
+    if (c.asked) {
+      EXPECT_TRUE(fake.log.events.empty()) << "not while the window is not the active one";
+      form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+      QTest::qWait(1);  // the question follows the activation through the event loop
+    }
 
     EXPECT_EQ(static_cast<int>(EventsStartingWith({"confirm: "}).size()), c.asked ? 1 : 0);
     const bool copied = c.yes && c.asked;
