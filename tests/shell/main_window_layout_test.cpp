@@ -482,7 +482,9 @@ TEST_F(MainWindowLayoutTest, LongTaglineShowsWholeOnHoverAndToScreenReaders) {
     QApplication::sendEvent(status, &hover);
     EXPECT_EQ(hover.isAccepted(), c.elided);
     EXPECT_EQ(QToolTip::isVisible(), c.elided);
-    if (c.elided) EXPECT_EQ(QToolTip::text(), c.text);
+    if (c.elided) {
+      EXPECT_EQ(QToolTip::text(), c.text);
+    }
   }
   // Made wider, the window shows more of it.
   status->setText(tagline);
@@ -526,8 +528,12 @@ TEST_P(MainWindowFontTest, EveryPageShowsWholeInTheDesktopsFont) {
   ExpectEveryPageWhole(*form);
 }
 
+std::string PointsName(const ::testing::TestParamInfo<int>& points) {
+  return std::to_string(points.param) + "pt";
+}
+
 INSTANTIATE_TEST_SUITE_P(Points, MainWindowFontTest, ::testing::Values(8, 10, 12, 14, 16),
-                         [](const auto& info) { return std::to_string(info.param) + "pt"; });
+                         PointsName);
 
 }  // namespace
 }  // namespace quillop::testing

@@ -400,10 +400,10 @@ TEST_F(StartupTest, NameBoxesTellTheWholePathOnHover) {
   StartUp();
   for (const char* box : {"TagfileFilenameBox", "SourceFilenameBox", "DestinationFilenameBox"}) {
     SCOPED_TRACE(box);
-    const QLineEdit* edit = Find<QLineEdit>(box);
-    EXPECT_TRUE(edit->toolTip().startsWith(QString::fromStdString(Path(deep))));
-    EXPECT_EQ(edit->toolTip(), edit->text());
-    EXPECT_EQ(edit->cursorPosition(), 0) << "the start in view";
+    const QLineEdit* name = Find<QLineEdit>(box);
+    EXPECT_TRUE(name->toolTip().startsWith(QString::fromStdString(Path(deep))));
+    EXPECT_EQ(name->toolTip(), name->text());
+    EXPECT_EQ(name->cursorPosition(), 0) << "the start in view";
   }
 }
 
@@ -459,8 +459,9 @@ TEST_F(StartupTest, FirstStartOffersTheInstalledExamples) {
     EXPECT_EQ(Find<QLineEdit>("TagfileFilenameBox")->text().toStdString(), settings.Tagfile);
     EXPECT_EQ(Find<QLineEdit>("SourceFilenameBox")->text().toStdString(), settings.Source);
     EXPECT_EQ(std::filesystem::exists(config + "/signature.txt"), copied);
-    if (c.usersTaglines)
+    if (c.usersTaglines) {
       EXPECT_EQ(ReadFile("config-" + std::string(c.name) + "/taglines.txt"), c.usersTaglines);
+    }
     EXPECT_EQ(TaglineList()->model()->rowCount() > 0, c.listed != nullptr);
     if (c.listed) {
       EXPECT_EQ(TaglineList()->model()->index(0, 0).data().toString().toStdString(), c.listed);
