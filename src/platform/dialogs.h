@@ -2,7 +2,6 @@
 // Modal open-file, save-file and font dialogs.
 
 #include <QStringList>
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -36,7 +35,6 @@ struct Font {
   bool Italic = false;
   bool Underline = false;
   bool StrikeOut = false;
-  std::uint32_t Color = 0x80000008;  // clWindowText
 
   bool operator==(const Font&) const = default;
 };

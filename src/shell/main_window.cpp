@@ -64,11 +64,8 @@ std::string MissingNames(const ProgramSettings& s) {
 }
 
 // An empty font leaves the memo in the desktop's font.
-void SetMemoFont(QPlainTextEdit* memo, const std::optional<QFont>& font, const QColor& color) {
+void SetMemoFont(QPlainTextEdit* memo, const std::optional<QFont>& font) {
   memo->setFont(font.value_or(QFont()));
-  QPalette p = memo->palette();
-  p.setColor(QPalette::Text, color.isValid() ? color : QPalette().color(QPalette::Text));
-  memo->setPalette(p);
 }
 
 // A file name box shows the start of the path, as a read-only name box should, and the whole
@@ -99,7 +96,7 @@ MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform, 
       engine_(platform.clock, readBounds_) {
   setObjectName(QStringLiteral("MainForm"));
   // Until the font dialog has returned a font, it opens on the desktop's.
-  fontDialogFont_ = platform::FromQFont(font(), platform::Font{});
+  fontDialogFont_ = platform::FromQFont(font());
   BuildLayout();
   ConnectHandlers();
   new OffTaskbar(*this);
@@ -189,8 +186,8 @@ void MainWindow::Start() {
   ShowFileName(*destinationBox_, settings_.Destination);
   ShowFileName(*sourceBox_, settings_.Source);
   const std::optional<QFont> memoFont = MemoFont(settings_.FontName, settings_.FontSize);
-  SetMemoFont(sourceMemo_, memoFont, {});
-  SetMemoFont(resultMemo_, memoFont, {});
+  SetMemoFont(sourceMemo_, memoFont);
+  SetMemoFont(resultMemo_, memoFont);
   ShowFileName(*tagfileBox_, settings_.Tagfile);
   switchTimeBox_->setCurrentIndex(ItemForMinutes(settings_.Time));
   closeAfterPickBox_->setChecked(settings_.CloseAfterPick);
@@ -389,9 +386,8 @@ void MainWindow::onFontClicked() {
 
 void MainWindow::ApplyMemoFont(const platform::Font& font) {
   const QFont qfont = platform::ToQFont(font);
-  const QColor color = platform::ToQColor(font.Color);
-  SetMemoFont(resultMemo_, qfont, color);
-  SetMemoFont(sourceMemo_, qfont, color);
+  SetMemoFont(resultMemo_, qfont);
+  SetMemoFont(sourceMemo_, qfont);
 }
 
 void MainWindow::onStartMinimizedToggled() {

@@ -248,13 +248,10 @@ TEST(QtFontConversion, MapsHeightSizeAndStyles) {
   pixels.setPixelSize(11);
   const Case cases[] = {{points, 12, -16}, {pixels, 8, -11}};
   for (const Case& c : cases) {
-    Font base;
-    base.Color = 0x000000FF;
-    const Font result = FromQFont(c.font, base);
+    const Font result = FromQFont(c.font);
     EXPECT_EQ(result.Name, "DejaVu Serif");
     EXPECT_EQ(result.Size, c.size);
     EXPECT_EQ(result.Height, c.height);
-    EXPECT_EQ(result.Color, 0x000000FFu);  // the dialog offers no colour
   }
 }
 
@@ -282,7 +279,6 @@ TEST(QtFontDialog, OpensWithTheGivenFontAndReturnsTheChosenOne) {
   EXPECT_EQ(result->Height, -13);
   EXPECT_TRUE(result->Bold);
   EXPECT_FALSE(result->Underline);
-  EXPECT_EQ(result->Color, initial.Color);
 
   WhenModal<QFontDialog>([](QFontDialog* dialog) { dialog->reject(); });
   EXPECT_EQ(dialogs.ChooseFont(initial), std::nullopt);

@@ -350,7 +350,7 @@ TEST_F(MainWindowHandlersTest, FontDialogOpensWithItsLastFontAndSetsBothMemos) {
   Click(Find<QPushButton>("Button6"));  // cancelled
 
   ASSERT_EQ(fake.dialogs.fontRequests.size(), 2u);
-  EXPECT_EQ(fake.dialogs.fontRequests[0], platform::FromQFont(QApplication::font(), {}))
+  EXPECT_EQ(fake.dialogs.fontRequests[0], platform::FromQFont(QApplication::font()))
       << "the desktop's font at first";
   EXPECT_EQ(fake.dialogs.fontRequests[1], bold) << "then the font it returned last";
   for (QPlainTextEdit* memo :

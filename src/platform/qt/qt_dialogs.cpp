@@ -107,14 +107,8 @@ QFont ToQFont(const Font& font) {
   return result;
 }
 
-QColor ToQColor(std::uint32_t color) {
-  if ((color & 0xFF000000u) != 0) return {};
-  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                static_cast<int>((color >> 16) & 0xFF));
-}
-
-Font FromQFont(const QFont& font, const Font& base) {
-  Font result = base;
+Font FromQFont(const QFont& font) {
+  Font result;
   result.Name = font.family().toUtf8().toStdString();
   if (font.pointSizeF() > 0) {
     result.Size = static_cast<int>(std::lround(font.pointSizeF()));
@@ -148,7 +142,7 @@ std::optional<Font> QtDialogs::ChooseFont(const Font& initial) {
     if (group->findChild<QCheckBox*>()) group->hide();
   }
   if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
-  Font chosen = FromQFont(dialog.selectedFont(), initial);
+  Font chosen = FromQFont(dialog.selectedFont());
   chosen.Underline = initial.Underline;
   chosen.StrikeOut = initial.StrikeOut;
   return chosen;

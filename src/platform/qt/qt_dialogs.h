@@ -16,10 +16,7 @@ class QtApplicationObject;
 // Font records to QFont and back; Height is in pixels at 96 dots per inch. The program's own
 // faces are drawn with their stand-ins (font_families.h).
 QFont ToQFont(const Font& font);
-// A colour as font records hold it (0x00BBGGRR); system colours (high byte 0x80) give an
-// invalid QColor, meaning "keep the palette's own".
-QColor ToQColor(std::uint32_t color);
-Font FromQFont(const QFont& font, const Font& base);
+Font FromQFont(const QFont& font);
 
 class QtDialogs final : public Dialogs {
  public:
