@@ -52,7 +52,8 @@ void BM_RefreshInMainWindow(benchmark::State& state) {
   ProgramSettings settings;
   settings.Tagfile = workspace->TagFile();
   Tray tray(platform, QIcon());
-  MainWindow form(settings, platform, tray);
+  MainWindow form(settings, platform);
+  QObject::connect(&form, &MainWindow::statusChanged, &tray, &Tray::ShowStatus);
   form.SwitchTimer().SetEnabled(false);
   form.ShowPage(MainWindow::Page::kTaglines);
   form.ShowMainWindow();

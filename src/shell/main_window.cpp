@@ -27,7 +27,6 @@
 #include "shell/main_window_list_model.h"
 #include "shell/off_taskbar.h"
 #include "shell/tagline_editor.h"
-#include "shell/tray.h"
 #include "shell/window_style.h"
 
 namespace quillop {
@@ -88,10 +87,9 @@ const QStringList kAllFirst{QStringLiteral("All files (*)"), QStringLiteral("Tex
 
 }  // namespace
 
-MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform, Tray& tray)
+MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform)
     : settings_(settings),
       platform_(platform),
-      tray_(tray),
       readBounds_(StepBounds()),
       engine_(platform.clock, readBounds_) {
   setObjectName(QStringLiteral("MainForm"));
@@ -200,7 +198,7 @@ void MainWindow::Start() {
     ShowMainWindow();
   }
 
-  tray_.ShowStatus(kNoTagfileYet);
+  emit statusChanged(kNoTagfileYet);
   ReadSourcefile();
   ReadTaglines();
   if (switchTimeBox_->currentIndex() == 0) {

@@ -33,7 +33,6 @@ class QToolButton;
 namespace quillop {
 
 class TaglineEditor;
-class Tray;
 class TaglineListModel;
 
 // "Quillop 1.60ß1" with ß as the ANSI byte 0xDF.
@@ -60,12 +59,14 @@ inline constexpr const char* kTotalTaglines = "Total taglines:";
 inline constexpr const char* kKeepOpenCaption = "&Keep open (%1)";
 
 class MainWindow final : public QWidget {
+  Q_OBJECT
+
  public:
   // The tabs, in their order.
   enum class Page { kPick, kSettings, kSource, kTaglines, kResult };
 
-  // settings: already loaded. tray must outlive this window; it shows the status.
-  MainWindow(ProgramSettings& settings, platform::Platform& platform, Tray& tray);
+  // settings: already loaded.
+  MainWindow(ProgramSettings& settings, platform::Platform& platform);
   ~MainWindow() override;
 
   // The start-up steps; the creator runs it once, after any window preparation that must
@@ -109,6 +110,11 @@ class MainWindow final : public QWidget {
   platform::Timer& CountdownTimer() { return *countdownTimer_; }
   // Remaining countdown steps; 5 when the countdown starts.
   std::uint8_t CloseCountdown() const { return closeCountdown_; }
+
+ signals:
+  // The status as the tray tip shows it: the engine's bytes (a tagline as its file holds it),
+  // decoded where it is shown.
+  void statusChanged(const std::string& status);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -261,7 +267,6 @@ class MainWindow final : public QWidget {
 
   ProgramSettings& settings_;
   platform::Platform& platform_;
-  Tray& tray_;
   ReadBounds readBounds_;
   TaglineEngine engine_;
   bool reading_ = false;

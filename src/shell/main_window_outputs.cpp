@@ -24,7 +24,6 @@
 #include "shell/main_window_list_model.h"
 #include "shell/main_window_memo.h"
 #include "shell/tagline_editor.h"
-#include "shell/tray.h"
 
 namespace quillop {
 namespace {
@@ -55,7 +54,7 @@ class MainWindow::PickView final : public PickReport {
   void Written(const std::string& tagline) override {
     // Read back, as the file now holds it.
     form_.SetResultText(LoadTextNormalized(files_.destination));
-    form_.tray_.ShowStatus(tagline);
+    emit form_.statusChanged(tagline);
     form_.SetStatusText(tagline);
   }
   void NotOpened(const std::string& path, int errorNumber) override {
@@ -149,7 +148,7 @@ void MainWindow::ReportStatus(const std::string& text, const std::string& fileEr
   resultMemo_->clear();
   SetStatusText(text);
   SetResultText(fileError.empty() ? text : text + "\n" + fileError);
-  tray_.ShowStatus(text);
+  emit statusChanged(text);
 }
 
 std::optional<std::size_t> MainWindow::RefillTaglineList() {

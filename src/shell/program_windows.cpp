@@ -22,7 +22,7 @@ ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& pl
   platform::InstallAccessibleRoles();
   tray_ = std::make_unique<quillop::Tray>(platform, trayIcon);
 
-  main_ = std::make_unique<MainWindow>(settings, platform, *tray_);
+  main_ = std::make_unique<MainWindow>(settings, platform);
   main_->setWindowIcon(windowIcon);
   ConnectTray();
   if (startUp == StartUp::kRun) platform::Dispatch(platform.app, [this] { main_->Start(); });
@@ -39,6 +39,7 @@ void ProgramWindows::ConnectTray() {
   // Each request runs as an event handler does. The main window is the connection's context,
   // so the requests stop reaching it when it goes.
   MainWindow* const main = main_.get();
+  QObject::connect(main, &MainWindow::statusChanged, tray_.get(), &quillop::Tray::ShowStatus);
   const auto forward = [this, main](void (quillop::Tray::*request)(), auto action) {
     QObject::connect(tray_.get(), request, main, [this, main, action] {
       platform::Dispatch(platform_.app, [main, action] { action(*main); });

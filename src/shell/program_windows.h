@@ -54,8 +54,8 @@ class ProgramWindows {
   void SaveWithoutWindows() noexcept;
 
  private:
-  // The tray's requests reach the main window; the exit also ends a program whose main window
-  // is already gone.
+  // The tray's requests reach the main window, and its status the tray's tip; the exit also
+  // ends a program whose main window is already gone.
   void ConnectTray();
 
   ProgramSettings& settings_;
