@@ -20,8 +20,8 @@
 #include "engine/text_file.h"
 #include "platform/qt/show_in_front.h"
 #include "shell/byte_memo.h"
-#include "shell/window_style.h"
 #include "shell/off_taskbar.h"
+#include "shell/window_style.h"
 
 namespace quillop {
 namespace {
