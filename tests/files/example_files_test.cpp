@@ -3,16 +3,13 @@
 #include "files/example_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "files/io_error.h"
+#include "settings/scratch_folder.h"
 
 namespace quillop {
 namespace {
@@ -25,29 +22,21 @@ constexpr const char* kTemplate = "--\nJane\n%TAG%\n";
 class ExampleFilesTest : public ::testing::Test {
  public:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quillop-examples-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     fs::create_directory(Installed());
     Write(Installed() + "/taglines.txt", kTaglines);
     Write(Installed() + "/signature.txt", kTemplate);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
-  std::string Installed() const { return root_ + "/share"; }
-  std::string Config() const { return root_ + "/config/quillop"; }
+  std::string Installed() const { return folder_.Path("share"); }
+  std::string Config() const { return folder_.Path("config/quillop"); }
 
   static void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    testing::WriteBytes(path, bytes);
   }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  static std::string Read(const std::string& path) { return testing::ReadBytes(path); }
 
-  std::string root_;
+  testing::ScratchFolder folder_;
+  const std::string root_ = folder_.Root();
 };
 
 TEST_F(ExampleFilesTest, CopiesBothAndKeepsWhatTheUserHasThere) {
@@ -89,9 +78,7 @@ TEST_F(ExampleFilesTest, CopiesBothAndKeepsWhatTheUserHasThere) {
 
 TEST_F(ExampleFilesTest, AFolderMadeForThemIsPrivate) {
   CopyExamples(Installed(), Config());
-  struct stat info {};
-  ASSERT_EQ(::stat(Config().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 077, 0u);
+  EXPECT_EQ(testing::ModeBits(Config()) & 077, 0u);
 }
 
 TEST_F(ExampleFilesTest, FailuresNameTheFileAndLeaveNoHalfCopy) {
