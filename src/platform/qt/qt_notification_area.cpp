@@ -70,6 +70,8 @@ bool ItemHostPresent(const QDBusConnection& bus) {
 
 // Time between looks for a tray while there is none on an X display.
 constexpr int kTrayLookoutMs = 2000;
+// Time between questions to a new watcher that does not serve its object yet.
+constexpr int kNewWatcherLookoutMs = 200;
 
 }  // namespace
 
@@ -77,12 +79,11 @@ QtNotificationArea::QtNotificationArea()
     : watcher_(kWatcherService, QDBusConnection::sessionBus(),
                QDBusServiceWatcher::WatchForRegistration) {
   connect(&watcher_, &QDBusServiceWatcher::serviceRegistered, this,
-          &QtNotificationArea::OnTrayAppeared);
+          &QtNotificationArea::OnWatcherAppeared);
   // Qt makes an item only when a host is registered, which may follow the watcher.
   QDBusConnection::sessionBus().connect(
       kWatcherService, QStringLiteral("/StatusNotifierWatcher"), kWatcherService,
-      QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(OnTrayAppeared()));
-  trayLookout_.setInterval(kTrayLookoutMs);
+      QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(OnHostRegistered()));
   connect(&trayLookout_, &QTimer::timeout, this, &QtNotificationArea::LookForTray);
 }
 
@@ -107,6 +108,7 @@ void QtNotificationArea::Hide() {
   icon_->hide();
   icon_.reset();
   registeredAsItem_ = false;
+  remake_ = false;
 }
 
 void QtNotificationArea::SetMenu(QMenu* menu) {
@@ -120,14 +122,33 @@ NotificationArea::Host QtNotificationArea::CurrentHost() const {
   return QSystemTrayIcon::isSystemTrayAvailable() ? Host::Embedding : Host::None;
 }
 
-void QtNotificationArea::OnTrayAppeared() {
+void QtNotificationArea::OnWatcherAppeared() {
+  if (!shown_) return;
+  if (!icon_) {
+    MakeIconWhenATrayRuns();
+    return;
+  }
+  // A watcher takes its name before it serves its object, and refuses an item registered in
+  // between: the icon is made again only once the watcher answers, or a host registers.
+  remake_ = true;
+  LookForTray();
+  trayLookout_.start(kNewWatcherLookoutMs);
+}
+
+void QtNotificationArea::OnHostRegistered() {
   if (!shown_) return;
   if (!icon_) {
     MakeIconWhenATrayRuns();
     return;
   }
   // Already an item: a host joining the same watcher finds it there.
-  if (registeredAsItem_ && sender() != &watcher_) return;
+  if (registeredAsItem_ && !remake_) return;
+  RemakeIcon();
+}
+
+void QtNotificationArea::RemakeIcon() {
+  remake_ = false;
+  trayLookout_.stop();
   icon_.reset();
   MakeIcon();
 }
@@ -137,7 +158,7 @@ void QtNotificationArea::MakeIconWhenATrayRuns() {
   // before any tray runs, the icon could never become an item.
   if (xcb::QtConnection() != nullptr) {
     if (!ItemHostPresent(QDBusConnection::sessionBus()) && !xcb::EmbeddingTrayPresent()) {
-      trayLookout_.start();  // an XEmbed tray gives no other sign
+      trayLookout_.start(kTrayLookoutMs);  // an XEmbed tray gives no other sign
       return;
     }
   } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
@@ -149,11 +170,11 @@ void QtNotificationArea::MakeIconWhenATrayRuns() {
 }
 
 void QtNotificationArea::LookForTray() {
-  if (!shown_ || icon_) {
+  if (!shown_ || (icon_ && !remake_)) {
     trayLookout_.stop();
     return;
   }
-  if (xcb::EmbeddingTrayPresent()) {
+  if (!icon_ && xcb::EmbeddingTrayPresent()) {
     trayLookout_.stop();
     MakeIcon();
     return;
@@ -166,7 +187,14 @@ void QtNotificationArea::LookForTray() {
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
     call->deleteLater();
     hostQuestionPending_ = false;
-    if (!HostAnswer(*call) || !shown_ || icon_) return;
+    const QDBusReply<QDBusVariant> reply(*call);
+    if (!shown_ || (icon_ && !remake_)) return;
+    // Any answer from a new watcher means it serves its object and takes items.
+    if (icon_) {
+      if (reply.isValid()) RemakeIcon();
+      return;
+    }
+    if (!HostAnswer(reply)) return;
     trayLookout_.stop();
     MakeIcon();
   });

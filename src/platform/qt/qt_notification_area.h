@@ -38,14 +38,19 @@ class QtNotificationArea final : public NotificationArea {
   QMenu* Menu() const { return menu_; }
 
  private slots:
-  // A watcher or a host came (back): the icon is made again so Qt chooses anew.
-  void OnTrayAppeared();
+  // A watcher came (back): it knows no items, so the icon is made again once it answers.
+  void OnWatcherAppeared();
+  // A host registered with the watcher: the first icon is made, or a lost item made again.
+  void OnHostRegistered();
 
  private:
   void MakeIcon();
+  // Drops the icon and makes it anew, so Qt chooses the kind of tray again.
+  void RemakeIcon();
   // Makes the first icon once a tray of either kind runs, else looks again later.
   void MakeIconWhenATrayRuns();
-  // One later look for a tray on X, while there was none.
+  // One later look for a tray: on X while there was none, anywhere while a new watcher has
+  // not yet answered.
   void LookForTray();
   void Report(QSystemTrayIcon::ActivationReason reason);
   // The tip as the kind of tray shows it as plain text.
@@ -59,6 +64,7 @@ class QtNotificationArea final : public NotificationArea {
   QTimer trayLookout_;
   bool registeredAsItem_ = false;  // the shown icon is a StatusNotifierItem
   bool hostQuestionPending_ = false;
+  bool remake_ = false;  // a new watcher came: the shown icon is to be made again
   QDBusServiceWatcher watcher_;
 };
 
