@@ -87,7 +87,7 @@ e2e_wait_for 15 destination_is_a_pick ||
 # The names are kept as typed in the settings too.
 xdotool key alt+F4
 kill "$pid"
-e2e_wait_for 15 e2e_process_ended "$pid" || e2e_fail "the program did not end"
+e2e_expect_ended 15 "$pid" "the program did not end"
 [ "$(e2e_ini_value "$dir/quillop.ini" Options Tagfile)" = "$FILES/mytags" ] ||
   e2e_fail "tagline file saved as: $(cat "$dir/quillop.ini")"
 [ "$(e2e_ini_value "$dir/quillop.ini" Options Destination)" = "$FILES/mysig" ] ||

@@ -40,7 +40,7 @@ destination_is_a_pick() {
 # Waits for a process to end; sets RC. Fails after the given seconds.
 wait_exit() {
   local pid=$1 seconds=$2
-  e2e_wait_for "$seconds" e2e_process_ended "$pid" || e2e_fail "the program did not end within ${seconds}s"
+  e2e_expect_ended "$seconds" "$pid" "the program did not end within ${seconds}s"
   wait "$pid"
   RC=$?
 }

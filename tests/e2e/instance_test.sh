@@ -53,7 +53,7 @@ start_refused() {
   xdotool key Return
   answered=$(date +%s%N)
   # A deadline, not a timing check: the time taken is printed for the record.
-  e2e_wait_for 15 e2e_process_ended "$pid" || e2e_fail "the refused copy did not end after OK"
+  e2e_expect_ended 15 "$pid" "the refused copy did not end after OK"
   echo "refused copy ended $(( ($(date +%s%N) - answered) / 1000000 )) ms after OK"
   wait "$pid"
   rc=$?
@@ -130,7 +130,7 @@ case $scenario in
     pid1=$STARTED
     e2e_wait_for 20 icon_docked "$pid1" || e2e_fail "the first copy's icon never docked"
     kill -KILL "$pid1"
-    e2e_wait_for 15 e2e_process_ended "$pid1" || e2e_fail "the first copy outlived SIGKILL"
+    e2e_expect_ended 15 "$pid1" "the first copy outlived SIGKILL"
     [ -n "$(ls -A "$XDG_RUNTIME_DIR/quillop")" ] || e2e_fail "the crashed copy left nothing to trip over"
 
     second=$(make_copy second OneInstance=1 StartMinimized=0)

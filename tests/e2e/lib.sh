@@ -46,7 +46,7 @@ trap e2e_cleanup EXIT
 e2e_fail() {
   echo "FAIL: $*" >&2
   local log
-  for log in "$E2E_TMP"/*.log; do
+  for log in "$E2E_TMP"/*.log "$E2E_TMP"/*/out.log; do
     [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
   done
   exit 1
@@ -66,6 +66,18 @@ e2e_wait_for() {
 # still reaches).
 e2e_process_ended() {
   [ ! -e "/proc/$1" ] || grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null
+}
+
+# e2e_expect_ended SECONDS PID MESSAGE: waits for the process to end; fails with MESSAGE and
+# what the process was doing (its threads' stacks, where gdb is installed) if it does not.
+e2e_expect_ended() {
+  e2e_wait_for "$1" e2e_process_ended "$2" && return 0
+  echo "--- process $2 still runs: $(cut -d' ' -f3 "/proc/$2/stat" 2>/dev/null)" >&2
+  if command -v gdb >/dev/null; then
+    timeout 60 gdb -batch -p "$2" -ex 'thread apply all bt 30' 2>/dev/null |
+      grep -E '^(Thread|#)' >&2
+  fi
+  e2e_fail "$3"
 }
 
 # e2e_wait_for_process SECONDS PATH: polls until a process whose program file is PATH runs,

@@ -106,7 +106,7 @@ e2e_start_display tray
 /usr/bin/quillop >"$E2E_TMP/quillop.log" 2>&1 &
 pid=$!
 E2E_PIDS+=("$pid")
-e2e_wait_for 60 e2e_process_ended "$pid" || e2e_fail "quillop did not end by itself"
+e2e_expect_ended 60 "$pid" "quillop did not end by itself"
 wait "$pid" || e2e_fail "quillop: exit status $?"
 [ "$(cat "$dest" 2>/dev/null)" = $'-- \r\nPackaged tagline\r' ] ||
   e2e_fail "no pick at start-up: $(od -c "$dest" 2>&1 | head)"
@@ -147,7 +147,7 @@ e2e_wait_for 30 test -s "$config/signature.txt" || e2e_fail "the examples were n
 cmp -s "$config/taglines.txt" /usr/share/quillop/examples/taglines.txt ||
   e2e_fail "the copied tagline file differs from the example"
 kill -TERM "$pid"
-e2e_wait_for 30 e2e_process_ended "$pid" || e2e_fail "quillop did not end on SIGTERM"
+e2e_expect_ended 30 "$pid" "quillop did not end on SIGTERM"
 for folder in "$HOME/.config" "$HOME/.config/quillop"; do
   [ "$(stat -c %a "$folder" 2>&1)" = 700 ] || e2e_fail "$folder: $(stat -c %a "$folder" 2>&1)"
 done

@@ -36,7 +36,7 @@ e2e_start_display tray
 "$dir/quillop" >"$E2E_TMP/quillop.log" 2>&1 &
 pid=$!
 E2E_PIDS+=("$pid")
-e2e_wait_for 60 e2e_process_ended "$pid" || e2e_fail "the program did not end by itself"
+e2e_expect_ended 60 "$pid" "the program did not end by itself"
 wait "$pid"
 rc=$?
 [ "$rc" -eq 0 ] || e2e_fail "exit code $rc"

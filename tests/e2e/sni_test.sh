@@ -38,7 +38,7 @@ wait_registered() {
 
 end_program() {
   kill -TERM "$PID"
-  e2e_wait_for 15 e2e_process_ended "$PID" || e2e_fail "the program did not end"
+  e2e_expect_ended 15 "$PID" "the program did not end"
 }
 
 # A display and a session bus with a watcher and a host, then the program, registered.
@@ -75,7 +75,7 @@ scenario_registered() {
 
   rm -f "$APP_DIR/quillop.ini"
   click_item_menu "Exit program"
-  e2e_wait_for 15 e2e_process_ended "$PID" || e2e_fail "\"Exit program\" did not end the program"
+  e2e_expect_ended 15 "$PID" "\"Exit program\" did not end the program"
   wait "$PID"
   local rc=$?
   [ "$rc" -eq 0 ] || e2e_fail "exit code $rc"
@@ -138,7 +138,7 @@ scenario_late() {
 scenario_restarted() {
   start_on_sni_tray
   kill "$WATCHER"
-  e2e_wait_for 10 e2e_process_ended "$WATCHER" || e2e_fail "the watcher did not end"
+  e2e_expect_ended 10 "$WATCHER" "the watcher did not end"
   START=$(date +%s%3N)
   start_watcher
   wait_registered 30 "the item did not register again" "the watcher restarted"

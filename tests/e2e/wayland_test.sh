@@ -52,7 +52,7 @@ refuse_second_copy() {
   shift 2
   e2e_wait_for 20 "$@" || e2e_fail "the second copy showed no message box"
   kill -TERM "$pid"
-  e2e_wait_for 15 e2e_process_ended "$pid" || e2e_fail "the second copy did not end"
+  e2e_expect_ended 15 "$pid" "the second copy did not end"
   cmp "$dir/quillop.ini.before" "$dir/quillop.ini" || e2e_fail "the refused copy changed its settings file"
   cmp "$dir/signature.txt.before" "$dir/signature.txt" || e2e_fail "the refused copy wrote the destination"
   ! grep -aq 'Quillop 1\.60' "$dir/out.log" || e2e_fail "the refused copy made its main window"
@@ -92,7 +92,7 @@ scenario_native() {
 
   rm -f "$first/quillop.ini"
   click_item_menu "Exit program"
-  e2e_wait_for 15 e2e_process_ended "$PID" || e2e_fail "\"Exit program\" did not end the program"
+  e2e_expect_ended 15 "$PID" "\"Exit program\" did not end the program"
   e2e_expect_saved "$first" 60 "at \"Exit program\""
 }
 
@@ -134,7 +134,7 @@ scenario_xwayland() {
 
   rm -f "$first/quillop.ini"
   kill "$WESTON"
-  e2e_wait_for 15 e2e_process_ended "$pid1" || e2e_fail "the program outlived its display"
+  e2e_expect_ended 15 "$pid1" "the program outlived its display"
   e2e_expect_saved "$first" 60 "when the display went"
 }
 
@@ -164,7 +164,7 @@ scenario_xlost() {
   e2e_wait_for 30 e2e_tray_icon_window "$STARTED" >/dev/null || e2e_fail "the icon did not dock"
   rm -f "$dir/quillop.ini"
   kill "$E2E_XVFB"
-  e2e_wait_for 15 e2e_process_ended "$STARTED" || e2e_fail "the program outlived its display"
+  e2e_expect_ended 15 "$STARTED" "the program outlived its display"
   e2e_expect_saved "$dir" 60 "when the display went"
 }
 

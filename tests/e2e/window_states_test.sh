@@ -113,7 +113,7 @@ focus_elsewhere() {
 }
 
 wait_exit() {
-  e2e_wait_for 15 e2e_process_ended "$1" || e2e_fail "the program did not end"
+  e2e_expect_ended 15 "$1" "the program did not end"
   wait "$1"
   local rc=$?
   [ "$rc" -eq 0 ] || e2e_fail "exit code $rc"
@@ -146,7 +146,7 @@ scenario_minimised() {
 
   # Alt+X, the mnemonic of "E&xit", on the first tab.
   xdotool key alt+q alt+x
-  e2e_wait_for 15 e2e_process_ended "$pid" || e2e_fail "Alt+X (\"Exit\") did not end the program"
+  e2e_expect_ended 15 "$pid" "Alt+X (\"Exit\") did not end the program"
   wait_exit "$pid"
 }
 
