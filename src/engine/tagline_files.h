@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/collection_options.h"
 #include "engine/line_ends.h"
 
 namespace quillop {
@@ -15,6 +16,11 @@ struct TaglineFiles {
   // How the tagline file and the template are read; the destination's lines end as the
   // template's.
   LineEnds lineEnds = LineEnds::kFile;
+  // How the taglines are read and drawn; the tagline file may be a folder of them.
+  CollectionOptions collection;
+  // Where a shuffle or a sequence remembers its place between picks, and between processes;
+  // empty: nowhere, so each pick starts a new round.
+  std::string pickMemory;
 };
 
 }  // namespace quillop
