@@ -79,8 +79,11 @@ int List(const ProgramSettings& settings, const PickOptions& options, OutputFile
 
 int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile& out,
          OutputFile& err) {
-  const TaglineFiles files{settings.Tagfile, settings.Source, settings.Destination,
-                           options.lineEnds};
+  TaglineFiles files;
+  files.tagfile = settings.Tagfile;
+  files.source = settings.Source;
+  files.destination = settings.Destination;
+  files.lineEnds = options.lineEnds;
   const SystemClock clock;
   const TaglineEngine engine(clock);
   CommandReport report;

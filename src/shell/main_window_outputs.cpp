@@ -70,7 +70,11 @@ class MainWindow::PickView final : public PickReport {
 };
 
 TaglineFiles MainWindow::Files() const {
-  return {settings_.Tagfile, settings_.Source, settings_.Destination};
+  TaglineFiles files;
+  files.tagfile = settings_.Tagfile;
+  files.source = settings_.Source;
+  files.destination = settings_.Destination;
+  return files;
 }
 
 // --- long reads -------------------------------------------------------------------------------
