@@ -19,7 +19,10 @@ class PickReport {
   PickReport& operator=(const PickReport&) = delete;
   virtual ~PickReport() = default;
 
-  // The random pick counted the tagline file: count non-empty lines (0: none to pick).
+  // With limits, before Counted: the taglines of the collection, those beyond the limits too.
+  virtual void CountedAll(std::int64_t /*total*/) {}
+  // The pick counted the taglines it draws from (0: none to pick): the non-empty lines of a
+  // tagline file, or the taglines of a collection within the limits.
   virtual void Counted(std::int64_t /*count*/) {}
   // The destination is about to get the template: nothing is read from it yet.
   virtual void TemplateStarted() {}

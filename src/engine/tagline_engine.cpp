@@ -7,8 +7,10 @@
 
 #include "engine/destination_encoding.h"
 #include "engine/line_reader.h"
+#include "engine/tagline_collection.h"
 #include "engine/tagline_file.h"
 #include "engine/template_expansion.h"
+#include "files/collection_files.h"
 #include "files/file_rewrite.h"
 #include "files/input_file.h"
 #include "files/io_error.h"
@@ -82,30 +84,81 @@ void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline
       });
 }
 
-// The random tagline, or nothing when the pick ends before writing (outcome tells why).
-std::optional<std::string> ChooseRandomTagline(const TaglineFiles& files, const Clock& clock,
-                                               const ReadBounds& bounds, PickReport& report,
-                                               PickOutcome& outcome) {
+// Where the taglines of a pick come from: a plain tagline file through its index, which keeps
+// the pick on a large file at about one reading of it; anything else (a folder, fortune
+// cookies, limits) through the counted collection.
+class TaglineSource {
+ public:
+  TaglineSource(const TaglineFiles& files, const ReadBounds& bounds)
+      : files_(files), bounds_(bounds) {}
+
+  // False when the tagline file or folder did not open (errno tells why).
+  bool Count() {
+    const CollectionOptions& options = files_.collection;
+    if (!options.limits.Any() && options.format != TaglineFormat::kFortune &&
+        !IsFolder(files_.tagfile) && LinesByFormat()) {
+      index_ = IndexTaglinesIn(files_.tagfile, files_.lineEnds, bounds_);
+      return index_.has_value();
+    }
+    collection_ = CountCollection(files_.tagfile, options, files_.lineEnds, bounds_);
+    return collection_->opened;
+  }
+
+  std::int64_t Fitting() const { return index_ ? index_->count : collection_->fitting; }
+  std::int64_t Total() const { return index_ ? index_->count : collection_->total; }
+
+  // The k-th tagline; path is the file it is read from.
+  TaglineLookup Read(std::uint64_t k, std::string& path) const {
+    if (index_) {
+      path = files_.tagfile;
+      return ReadTaglineIn(files_.tagfile, k, *index_, bounds_);
+    }
+    CollectionLookup lookup =
+        ReadCollectionTagline(*collection_, k, files_.collection.limits, files_.lineEnds, bounds_);
+    path = lookup.path;
+    return TaglineLookup{lookup.opened, std::move(lookup.tagline)};
+  }
+
+ private:
+  // Whether the file reads as lines; a file that does not open is left to the index to report.
+  bool LinesByFormat() const {
+    if (files_.collection.format == TaglineFormat::kLines) return true;
+    auto file = InputFile::Open(files_.tagfile, bounds_);
+    return !file || DetectTaglineFormat(*file) == TaglineFormat::kLines;
+  }
+
+  const TaglineFiles& files_;
+  const ReadBounds& bounds_;
+  std::optional<TaglineIndex> index_;
+  std::optional<CollectionCount> collection_;
+};
+
+// The tagline picked, or nothing when the pick ends before writing (outcome tells why).
+std::optional<std::string> ChooseTagline(const TaglineFiles& files, const Clock& clock,
+                                         const ReadBounds& bounds, PickReport& report,
+                                         PickOutcome& outcome) {
   outcome = PickOutcome::kFailed;
   const std::string& tagfile = files.tagfile;
-  const std::optional<TaglineIndex> index = IndexTaglinesIn(tagfile, files.lineEnds, bounds);
-  if (!index) {
+  TaglineSource source(files, bounds);
+  if (!source.Count()) {
     FailToOpen(report, kTaglinesNotOpened, tagfile);
     return std::nullopt;
   }
-  report.Counted(index->count);
-  if (index->count == 0) {
+  if (files.collection.limits.Any()) report.CountedAll(source.Total());
+  report.Counted(source.Fitting());
+  if (source.Fitting() == 0) {
     outcome = PickOutcome::kNoTaglines;
     return std::nullopt;
   }
 
   // Seeded anew at every pick, from the time of day alone.
   PickRandom random(clock.MillisecondsOfDay());
-  const std::uint64_t k = std::uint64_t{random.Draw(DrawBound(index->count))} + 1;
+  const std::uint64_t k = std::uint64_t{random.Draw(DrawBound(source.Fitting()))} + 1;
 
-  TaglineLookup lookup = ReadTaglineIn(tagfile, k, *index, bounds);
+  std::string path;
+  TaglineLookup lookup = source.Read(k, path);
   if (!lookup.opened) {
-    FailToOpen(report, kTaglinesNotOpened, tagfile);
+    FailToOpen(report, kTaglinesNotOpened, path);
   } else if (!lookup.tagline) {
     // Another program shortened the file since it was counted.
     report.Failed(kTaglinesChanged);
@@ -120,8 +173,7 @@ std::optional<std::string> ChooseRandomTagline(const TaglineFiles& files, const 
 PickOutcome TaglineEngine::PickTagline(const TaglineFiles& files, PickReport& report,
                                        OutputFile* stream) const {
   PickOutcome outcome;
-  const std::optional<std::string> tagline =
-      ChooseRandomTagline(files, clock_, bounds_, report, outcome);
+  const std::optional<std::string> tagline = ChooseTagline(files, clock_, bounds_, report, outcome);
   if (outcome != PickOutcome::kWritten) return outcome;
   return WriteDestination(files, *tagline, report, stream, TaglineOrigin::kFile)
              ? PickOutcome::kWritten

@@ -290,14 +290,9 @@ TEST_F(PickCliTest, FilesThatDoNotOpenAreNamedWithTheReason) {
     const char* status;
   } cases[] = {
       {"missing tagline file", {"--tagfile", "no.txt"}, "no.txt: " + missing, kTaglinesNotOpened},
-      {"tagline file a folder", {"--tagfile", "folder"}, "folder: " + folder, kTaglinesNotOpened},
       {"tagline file unreadable",
        {"--tagfile", "locked.txt"},
        "locked.txt: " + locked,
-       kTaglinesNotOpened},
-      {"count of a folder",
-       {"--tagfile", "folder", "--count"},
-       "folder: " + folder,
        kTaglinesNotOpened},
       {"list of an unreadable file",
        {"--tagfile", "locked.txt", "--list"},

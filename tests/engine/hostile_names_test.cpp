@@ -50,6 +50,7 @@ class HostileNamesTest : public EngineTest {
 
 enum class Role { kTagfile, kSource, kDestination };
 
+// A folder named as the tagline file is a collection of tagline files, not a fault.
 TEST_F(HostileNamesTest, FolderInPlaceOfAFile) {
   const struct {
     const char* name;
@@ -57,7 +58,6 @@ TEST_F(HostileNamesTest, FolderInPlaceOfAFile) {
     const char* message;
     const char* destinationAfter;  // nullptr: the destination is the folder
   } cases[] = {
-      {"tagline file", Role::kTagfile, kTaglinesNotOpened, "previous destination"},
       {"template", Role::kSource, kSourceNotOpened, "previous destination"},
       {"destination", Role::kDestination, kDestinationNotCreated, nullptr},
   };
