@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/destination_encoding.h"
+#include "engine/html_destination.h"
 #include "engine/line_reader.h"
 #include "engine/tagline_collection.h"
 #include "engine/tagline_file.h"
@@ -59,11 +60,14 @@ bool IsTagfile(const std::string& tagfile, const std::optional<FileIdentity>& de
   return file && file->Identity().SameFileAs(*destination);
 }
 
+// html: the tagline goes into an HTML file, as text.
 void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline,
-                    TaglineOrigin origin, OutputFile& destination, PickReport& report) {
+                    TaglineOrigin origin, bool html, OutputFile& destination, PickReport& report) {
   report.TemplateStarted();
-  const DestinationEncoding encoding =
+  DestinationEncoding encoding =
       ChooseDestinationEncoding(ReadTextEncoding(source), tagline, origin);
+  // Escaped after the conversion, so that the bytes that go out are the ones escaped.
+  if (html) encoding.tagline = HtmlTagline(encoding.tagline);
   const auto write = [&destination](std::string_view piece) { destination.Write(piece); };
   // The destination's lines end as the template's.
   LineEnds lineEnds = LineEnds::kCrLf;
@@ -206,7 +210,9 @@ bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::strin
       return Fail(report, kSameSourceAndDestination);
     }
     OutputFile& out = stream ? *stream : rewrite->Out();
-    ExpandTemplate(*source, files.lineEnds, tagline, origin, out, report);
+    // A stream has no file name to tell its kind by; it gets the tagline as it is.
+    const bool html = !stream && IsHtmlDestination(files.destination);
+    ExpandTemplate(*source, files.lineEnds, tagline, origin, html, out, report);
     if (rewrite) {
       rewrite->Commit();
     } else {

@@ -65,8 +65,9 @@ class TaglineEngine {
   // The template expanded with tagline, written into the destination: files.destination, or
   // stream when one is given, a stream that is already open (the command line's standard
   // output), which is written where it stands and never emptied or replaced. The destination
-  // is in one encoding (DestinationEncoding); the report hears the tagline as it came. True
-  // when written. Throws IoError.
+  // is in one encoding (DestinationEncoding); a file named .html or .htm gets the tagline as
+  // HTML text (HtmlTagline). The report hears the tagline as it came. True when written.
+  // Throws IoError.
   bool WriteDestination(const TaglineFiles& files, const std::string& tagline, PickReport& report,
                         OutputFile* stream = nullptr,
                         TaglineOrigin origin = TaglineOrigin::kFile) const;

@@ -92,6 +92,21 @@ TEST_F(PickCliTest, GivenTaglineNeedsNoTaglineFile) {
   EXPECT_EQ(ReadBytes(dir.File("d.txt")), "-- \r\nmine\r\n");
 }
 
+// The tagline goes into an HTML signature as text; the line printed for scripts is the
+// file's own, and standard output gets the tagline as it is.
+TEST_F(PickCliTest, HtmlDestinationGetsTheTaglineAsHtmlText) {
+  WriteBytes(dir.File("t.txt"), "a < b & \"c\"%LINE%d\r\n");
+  WriteBytes(dir.File("s.html"), "<p>-- <br>\r\n<i>%TAG%</i></p>\r\n");
+  const auto result =
+      Run({"--tagfile", "t.txt", "--source", "s.html", "--destination", "Sig.HTML"});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, "a < b & \"c\"%LINE%d\n");
+  EXPECT_EQ(ReadBytes(dir.File("Sig.HTML")),
+            "<p>-- <br>\r\n<i>a &lt; b &amp; &quot;c&quot;<br>\r\nd</i></p>\r\n");
+  const auto toOutput = Run({"--tagfile", "t.txt", "--source", "s.html", "--destination", "-"});
+  EXPECT_EQ(toOutput.out, "<p>-- <br>\r\n<i>a < b & \"c\"\r\nd</i></p>\r\n");
+}
+
 TEST_F(PickCliTest, CountAndList) {
   WriteBytes(dir.File("t.txt"),
              "a\r\n\r\nb c\r\nx\ny\x1a"
