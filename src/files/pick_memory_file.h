@@ -9,6 +9,7 @@
 // failure comes back for the caller to show.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>

@@ -69,7 +69,7 @@ TEST(PickMemoryPlaceTest, OtherSettingsInTheConfigFolderGetNamesOfTheirOwn) {
   const auto stateOf = [&](const char* settings) { return PickMemoryFileFor(settings, variables); };
   const char* const settings[] = {
       "/home/u/.config/quillop/work.ini",
-      "/home/u/.config/quillop/work.conf",  // the same name without its extension
+      "/home/u/.config/quillop/work.conf",  // the same name up to its extension
       "/home/u/.config/quillop/old/work.ini",
       "/home/u/.config/quillop/old/quillop.ini",
   };
