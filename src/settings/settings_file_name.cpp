@@ -48,4 +48,13 @@ std::string SettingsFileName() {
   return SettingsFileFor(ProgramFileName(), kThisBuild, variables);
 }
 
+std::string PickMemoryFileName(const std::string& settingsFile) {
+  StateHomeVariables variables{Variable("XDG_CONFIG_HOME"), Variable("XDG_STATE_HOME"),
+                               Variable("HOME")};
+  if (!variables.home || !std::filesystem::path(*variables.home).is_absolute()) {
+    variables.home = HomeOfUser();
+  }
+  return PickMemoryFileFor(settingsFile, variables);
+}
+
 }  // namespace quillop

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "settings/program_settings.h"
@@ -26,6 +29,23 @@ bool MayCreateFilesIn(const std::string& folder) {
   return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+// FNV-1a, 64 bits: the same path gives the same name in every copy of the program.
+std::string PathHash(const std::string& path) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (const char c : path) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const auto [rest, inPath] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return rest == folder.end();
+}
+
 }  // namespace
 
 std::string UserConfigFolder(const ConfigHomeVariables& variables) {
@@ -45,6 +65,35 @@ std::string SettingsFileFor(std::string_view programFile, ProgramInstall install
   const std::string config = UserConfigFolder(variables);
   if (config.empty()) return beside;
   return (std::filesystem::path(config) / "quillop" / "quillop.ini").string();
+}
+
+std::string UserStateFolder(const StateHomeVariables& variables) {
+  if (Absolute(variables.xdgStateHome)) return *variables.xdgStateHome;
+  if (Absolute(variables.home)) {
+    return (std::filesystem::path(*variables.home) / ".local" / "state").string();
+  }
+  return {};
+}
+
+std::string PickMemoryFileFor(const std::string& settingsFile,
+                              const StateHomeVariables& variables) {
+  const std::filesystem::path settings = std::filesystem::path(settingsFile).lexically_normal();
+  // A settings file named *.state beside the program keeps its name whole, so as not to be
+  // the state file itself.
+  const std::string base =
+      settings.extension() == ".state" ? settings.filename().string() : settings.stem().string();
+  const std::string config = UserConfigFolder({variables.xdgConfigHome, variables.home});
+  const std::string state = UserStateFolder(variables);
+  if (!config.empty() && !state.empty()) {
+    const std::filesystem::path configFolder =
+        (std::filesystem::path(config) / "quillop").lexically_normal();
+    if (IsWithin(settings.parent_path(), configFolder)) {
+      const std::filesystem::path stateFolder = std::filesystem::path(state) / "quillop";
+      if (settings == configFolder / "quillop.ini") return (stateFolder / "quillop.state").string();
+      return (stateFolder / (base + "-" + PathHash(settings.string()) + ".state")).string();
+    }
+  }
+  return (std::filesystem::path(settingsFile).parent_path() / (base + ".state")).string();
 }
 
 }  // namespace quillop

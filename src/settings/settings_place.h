@@ -31,9 +31,32 @@ std::string UserConfigFolder(const ConfigHomeVariables& variables);
 std::string SettingsFileFor(std::string_view programFile, ProgramInstall install,
                             const ConfigHomeVariables& variables);
 
+// The environment variables the state folder comes from; nullopt when unset.
+struct StateHomeVariables {
+  std::optional<std::string> xdgConfigHome;
+  std::optional<std::string> xdgStateHome;
+  std::optional<std::string> home;
+};
+
+// $XDG_STATE_HOME, or $HOME/.local/state when that is unset, empty or not absolute; empty when
+// HOME is not absolute either.
+std::string UserStateFolder(const StateHomeVariables& variables);
+
+// The state file of the pick orders that remember the last pick, one per settings file. A
+// settings file in the user's config folder ($XDG_CONFIG_HOME/quillop/ and below) keeps it in
+// the user's state folder, $XDG_STATE_HOME/quillop/quillop.state for the default settings file
+// and, for any other, its name with a hash of its path ("work-<16 hex digits>.state"), so that
+// two settings files never share one. Any other settings file (a portable copy, one beside the
+// program, one given on the command line) keeps it beside itself, as its name with the
+// extension replaced by ".state". Looks at no file.
+std::string PickMemoryFileFor(const std::string& settingsFile, const StateHomeVariables& variables);
+
 // The settings file of this process, for both programs: its program file, this build's kind
 // of install and its environment (HOME unset or relative: the home folder of the user
 // database).
 std::string SettingsFileName();
+
+// PickMemoryFileFor with this process's environment, HOME as SettingsFileName takes it.
+std::string PickMemoryFileName(const std::string& settingsFile);
 
 }  // namespace quillop
