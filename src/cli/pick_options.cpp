@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <string_view>
 
 namespace quillop::cli {
 
@@ -116,7 +117,7 @@ const option kLongOptions[] = {
 
 ParsedOptions Usage(std::string error) { return ParsedOptions{std::nullopt, std::move(error)}; }
 
-// Digits only: a sign, blanks or a fraction would hide a typing error.
+// Digits only, as the help shows N: a sign, a blank or a fraction is refused, not guessed at.
 std::optional<std::int32_t> ParseLimit(std::string_view text) {
   std::int32_t value = 0;
   if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
@@ -212,12 +213,11 @@ ParsedOptions ParsePickOptions(int argc, char** argv) {
 
 CollectionOptions WithGivenCollectionOptions(const PickOptions& options,
                                              CollectionOptions fromSettings) {
-  CollectionOptions given = fromSettings;
-  if (options.order) given.order = *options.order;
-  if (options.format) given.format = *options.format;
-  if (options.maxLines) given.limits.maxLines = *options.maxLines;
-  if (options.maxLength) given.limits.maxLength = *options.maxLength;
-  return given;
+  if (options.order) fromSettings.order = *options.order;
+  if (options.format) fromSettings.format = *options.format;
+  if (options.maxLines) fromSettings.limits.maxLines = *options.maxLines;
+  if (options.maxLength) fromSettings.limits.maxLength = *options.maxLength;
+  return fromSettings;
 }
 
 }  // namespace quillop::cli
