@@ -9,11 +9,12 @@ _quillop_pick() {
   # bash splits "--tagfile=FILE" at the "=" into three words.
   if [[ $cur == = ]]; then
     cur=
-  elif [[ $prev == = && COMP_CWORD -ge 2 ]]; then
+  elif [[ $prev == = && $COMP_CWORD -ge 2 ]]; then
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
 
   case $prev in
+    # The tagline file may be a folder of them, which _filedir offers as well.
     --settings | --tagfile | --source | --destination)
       if declare -F _filedir >/dev/null; then
         _filedir
@@ -27,15 +28,24 @@ _quillop_pick() {
       fi
       return 0
       ;;
-    --tagline)
-      # Free text: nothing to offer.
+    --order)
+      mapfile -t COMPREPLY < <(compgen -W 'random shuffle sequence' -- "$cur")
+      return 0
+      ;;
+    --format)
+      mapfile -t COMPREPLY < <(compgen -W 'auto lines fortune' -- "$cur")
+      return 0
+      ;;
+    --tagline | --max-lines | --max-length)
+      # Free text or a number: nothing to offer.
       return 0
       ;;
   esac
 
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '--settings --tagfile --source --destination --tagline
-      --count --list --null --unix --help --version' -- "$cur")
+      --order --format --max-lines --max-length --count --list --null --unix --help --version' \
+      -- "$cur")
   fi
   return 0
 }

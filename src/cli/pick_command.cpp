@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "cli/collection_settings.h"
 #include "cli/command_report.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
@@ -84,6 +85,7 @@ int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile
   files.source = settings.Source;
   files.destination = settings.Destination;
   files.lineEnds = options.lineEnds;
+  files.collection = WithGivenCollectionOptions(options, CollectionOptionsOf(settings));
   const SystemClock clock;
   const TaglineEngine engine(clock);
   CommandReport report;

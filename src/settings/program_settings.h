@@ -23,6 +23,12 @@ struct ProgramSettings {
   bool StartMinimized = false;
   bool CloseAfterPick = false;
   std::uint8_t Time = 5;
+  // How taglines are drawn (engine/collection_options.h gives the names): the text as the file
+  // holds it, so that a name this version does not know is written back unchanged.
+  std::string PickOrder = "random";
+  std::string TaglineFormat = "auto";
+  std::int32_t MaxTaglineLines = 0;  // 0: no limit
+  std::int32_t MaxTaglineLength = 0;
 };
 
 // Raised when the settings cannot be written: "Unable to write to <path>".
@@ -53,8 +59,8 @@ SettingsFileState LoadSettings(ProgramSettings& settings, std::string_view setti
 
 // Creates the missing folders of IniFileName first (a config folder not yet made: private,
 // mode 0700), then, under one SettingsLock so that saves of two copies of the program take
-// turns, reads the file (links followed), sets the twelve keys in its text in their fixed
-// order and replaces the file once with the result: a reader, or a save cut short, finds the
+// turns, reads the file (links followed), sets the keys in its text in their fixed order
+// and replaces the file once with the result: a reader, or a save cut short, finds the
 // old record or the new one whole. Throws SettingsWriteError, and leaves the file as it was,
 // when the folder cannot be made, the file is there but cannot be read or is no regular file,
 // a value would add lines or change other keys (ProfileEntryWritable), or the replacement fails.

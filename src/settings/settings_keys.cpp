@@ -30,6 +30,12 @@ constexpr SettingsKey kKeys[] = {
     {"Position", "YPos", WindowCoordinate::kY, "0"},
     {kOptions, "FontName", &ProgramSettings::FontName, "MS Sans Serif"},
     {kOptions, "FontSize", &ProgramSettings::FontSize, "8"},
+    // Keys of later versions: a file that never held them stays as it was while they hold
+    // their defaults.
+    {kOptions, "PickOrder", &ProgramSettings::PickOrder, "random", WhenDefault::kSkip},
+    {kOptions, "TaglineFormat", &ProgramSettings::TaglineFormat, "auto", WhenDefault::kSkip},
+    {kOptions, "MaxTaglineLines", &ProgramSettings::MaxTaglineLines, "0", WhenDefault::kSkip},
+    {kOptions, "MaxTaglineLength", &ProgramSettings::MaxTaglineLength, "0", WhenDefault::kSkip},
 };
 
 std::int32_t IntegerOf(const std::optional<std::string>& value, std::string_view defaultValue) {

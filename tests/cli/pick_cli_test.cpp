@@ -166,6 +166,12 @@ TEST_F(PickCliTest, WithoutNamesTheIniBesideTheProgramIsRead) {
   EXPECT_EQ(result.out, "only tagline %LINE%second line\n");
   EXPECT_TRUE(Exists("d.txt"));
   EXPECT_EQ(RunProcess(dir.File("quillop-pick"), {"--count"}, dir.Path()).out, "1\n");
+  // The options of the collection name no file: the names still come from the ini.
+  const auto ordered = RunProcess(
+      dir.File("quillop-pick"),
+      {"--order=sequence", "--format=lines", "--max-lines=2", "--max-length=80"}, dir.Path());
+  EXPECT_EQ(ordered.exitStatus, 0) << ordered.err;
+  EXPECT_EQ(ordered.out, "only tagline %LINE%second line\n");
 }
 
 // A FIFO or a device named as the settings file is not read: the command neither waits for a
@@ -597,6 +603,10 @@ TEST_F(PickCliTest, UsageErrorsExitTwo) {
       {"--tagline", "x", "--count"},
       {"--null"},
       {"--version=1"},
+      {"--order=bogus"},
+      {"--format"},
+      {"--max-lines=-1"},
+      {"--max-length=x"},
   };
   for (const Args& args : wrong) {
     SCOPED_TRACE(args.front());
@@ -657,7 +667,9 @@ TEST_F(PickCliTest, HelpListsEveryOptionTheProgramTakes) {
   const char* const options[] = {
       "      --settings=FILE ", "      --tagfile=FILE ",
       "      --source=FILE ",   "      --destination=FILE ",
-      "      --tagline=TEXT ",  "      --count ",
+      "      --tagline=TEXT ",  "      --order=ORDER ",
+      "      --format=FORMAT ", "      --max-lines=N ",
+      "      --max-length=N ",  "      --count ",
       "      --list ",          "      --null ",
       "      --unix ",          "  -h, --help ",
       "  -V, --version ",

@@ -32,7 +32,8 @@ class SettingsFileTest : public ::testing::Test {
     LoadSettings(settings, iniPath_);
     return settings;
   }
-  // A record whose every field differs from the defaults.
+  // A record whose every field differs from the defaults, but for the keys a file holds only
+  // once they have left theirs (CollectionKeysAreWrittenOnceTheyLeaveTheirDefaults).
   static ProgramSettings Changed(const std::string& iniFileName) {
     ProgramSettings s;
     s.Destination = "/home/me/.signature";
@@ -331,6 +332,54 @@ TEST_F(SettingsFileTest, SaveKeepsTheLineEndsOfTheFile) {
     SaveSettings(saved, 100, -5);
     EXPECT_EQ(ReadBytes(iniPath_), c.after);
     ExpectSameRecord(Load(), saved);
+  }
+}
+
+// The keys of a tagline collection came later: a file without them stays byte for byte while
+// they hold their defaults. A key once written gets its value at every save, the default
+// too, so that the next load does not find the old one. A name this version does not know is
+// written back as it was.
+TEST_F(SettingsFileTest, CollectionKeysAreWrittenOnceTheyLeaveTheirDefaults) {
+  const std::string head =
+      "[Options]\r\nDestination=/d\r\nTagfile=/t\r\nSource=/s\r\nTime=5\r\n"
+      "StartMinimized=0\r\nCloseAfterPick=0\r\nOneInstance=1\r\nFontName=MS Sans Serif\r\n"
+      "FontSize=8\r\n";
+  const std::string tail = "[CurrentVersion]\r\nVersion=1.52\r\n[Position]\r\nXPos=3\r\nYPos=4\r\n";
+  const std::string allSet =
+      "PickOrder=shuffle\r\nTaglineFormat=fortune\r\nMaxTaglineLines=4\r\n"
+      "MaxTaglineLength=300\r\n";
+  const struct {
+    const char* name;
+    std::string keysBefore;  // the collection keys in the file before the save
+    const char* pickOrder;
+    const char* taglineFormat;
+    std::int32_t maxLines;
+    std::int32_t maxLength;
+    std::string keysAfter;
+  } cases[] = {
+      {"none, defaults", "", "random", "auto", 0, 0, ""},
+      {"none, all set", "", "shuffle", "fortune", 4, 300, allSet},
+      {"none, one set", "", "random", "auto", 0, 72, "MaxTaglineLength=72\r\n"},
+      {"all set, unchanged", allSet, "shuffle", "fortune", 4, 300, allSet},
+      {"all set, back to the defaults", allSet, "random", "auto", 0, 0,
+       "PickOrder=random\r\nTaglineFormat=auto\r\nMaxTaglineLines=0\r\n"
+       "MaxTaglineLength=0\r\n"},
+      {"some, in another order", "MaxTaglineLength=80\r\nPickOrder=sequence\r\n", "sequence",
+       "lines", 0, 80, "MaxTaglineLength=80\r\nPickOrder=sequence\r\nTaglineFormat=lines\r\n"},
+      {"unknown names", "PickOrder=Shuffle\r\nTaglineFormat=cookies\r\n", "Shuffle", "cookies", 0,
+       0, "PickOrder=Shuffle\r\nTaglineFormat=cookies\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(iniPath_, head + c.keysBefore + tail);
+    ProgramSettings settings = Load();
+    settings.PickOrder = c.pickOrder;
+    settings.TaglineFormat = c.taglineFormat;
+    settings.MaxTaglineLines = c.maxLines;
+    settings.MaxTaglineLength = c.maxLength;
+    SaveSettings(settings, 3, 4);
+    EXPECT_EQ(ReadBytes(iniPath_), head + c.keysAfter + tail);
+    ExpectSameRecord(Load(), settings);
   }
 }
 

@@ -18,6 +18,10 @@ inline void ExpectSameRecord(const ProgramSettings& a, const ProgramSettings& b)
   EXPECT_EQ(a.StartMinimized, b.StartMinimized);
   EXPECT_EQ(a.CloseAfterPick, b.CloseAfterPick);
   EXPECT_EQ(a.Time, b.Time);
+  EXPECT_EQ(a.PickOrder, b.PickOrder);
+  EXPECT_EQ(a.TaglineFormat, b.TaglineFormat);
+  EXPECT_EQ(a.MaxTaglineLines, b.MaxTaglineLines);
+  EXPECT_EQ(a.MaxTaglineLength, b.MaxTaglineLength);
 }
 
 }  // namespace quillop
