@@ -3,6 +3,7 @@
 // the tagline written or the status of a failure, and prints one of them when the pick is over.
 // A failure to open a file also keeps the file's name and the system's reason.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/pick_report.h"
@@ -17,10 +18,14 @@ class CommandReport final : public PickReport {
     notOpened = FileErrorText(path, errorNumber);
   }
   void Failed(const std::string& text) override { status = text; }
+  void CountedAll(std::int64_t count) override { total = count; }
+  void MemoryNotKept(const std::string& message) override { memoryNotKept = message; }
 
   std::string written;
   std::string notOpened;  // "<file>: <reason>", when a file did not open
   std::string status;
+  std::int64_t total = 0;     // with limits, the taglines beyond them too
+  std::string memoryNotKept;  // why a shuffle or a sequence could not keep its place
 };
 
 }  // namespace quillop::cli

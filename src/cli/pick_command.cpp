@@ -5,10 +5,11 @@
 
 #include "cli/collection_settings.h"
 #include "cli/command_report.h"
+#include "engine/tagline_collection.h"
 #include "engine/tagline_engine.h"
-#include "engine/tagline_file.h"
 #include "files/io_error.h"
 #include "settings/program_settings.h"
+#include "settings/settings_place.h"
 
 namespace quillop::cli {
 
@@ -55,16 +56,28 @@ int FailedToOpen(OutputFile& err, const std::string& fileError, const std::strin
   return Failed(err, status);
 }
 
-int Count(const ProgramSettings& settings, LineEnds ends, OutputFile& out, OutputFile& err) {
-  const std::optional<std::int64_t> count = CountTaglinesIn(settings.Tagfile, ends);
-  if (!count) return FailedToOpen(err, FileErrorText(settings.Tagfile, errno), kTaglinesNotOpened);
-  out.Write(std::to_string(*count) + "\n");
+CollectionOptions Collection(const PickOptions& options, const ProgramSettings& settings) {
+  return WithGivenCollectionOptions(options, CollectionOptionsOf(settings));
+}
+
+// The count; with limits, those within them "of" the whole collection's.
+int Count(const ProgramSettings& settings, const PickOptions& options, OutputFile& out,
+          OutputFile& err) {
+  const CollectionOptions collection = Collection(options, settings);
+  const CollectionCount count = CountCollection(settings.Tagfile, collection, options.lineEnds);
+  if (!count.opened) {
+    return FailedToOpen(err, FileErrorText(settings.Tagfile, errno), kTaglinesNotOpened);
+  }
+  std::string text = std::to_string(count.fitting);
+  if (collection.limits.Any()) text += " of " + std::to_string(count.total);
+  out.Write(text + "\n");
   return kExitDone;
 }
 
 int List(const ProgramSettings& settings, const PickOptions& options, OutputFile& out,
          OutputFile& err) {
-  const TaglineList list = ReadTaglineList(settings.Tagfile, kTaglineListCap, options.lineEnds);
+  const CollectionList list = ReadCollectionList(settings.Tagfile, Collection(options, settings),
+                                                 kTaglineListCap, options.lineEnds);
   if (!list.opened) {
     return FailedToOpen(err, FileErrorText(settings.Tagfile, errno), kTaglinesNotOpened);
   }
@@ -85,7 +98,12 @@ int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile
   files.source = settings.Source;
   files.destination = settings.Destination;
   files.lineEnds = options.lineEnds;
-  files.collection = WithGivenCollectionOptions(options, CollectionOptionsOf(settings));
+  files.collection = Collection(options, settings);
+  // Shared with the desktop program and every other pick of the same settings file.
+  if (files.collection.order != PickOrder::kRandom) {
+    files.pickMemory =
+        PickMemoryFileName(options.settingsFile ? *options.settingsFile : SettingsFileName());
+  }
   const SystemClock clock;
   const TaglineEngine engine(clock);
   CommandReport report;
@@ -98,8 +116,13 @@ int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile
   } else {
     outcome = engine.PickTagline(files, report, stream);
   }
+  if (!report.memoryNotKept.empty()) {
+    err.Write("quillop-pick: " + report.memoryNotKept + "\n");
+    err.Flush();
+  }
   switch (outcome) {
     case PickOutcome::kNoTaglines:
+      if (report.total > 0) return Failed(err, NoTaglineWithinLimits(files.collection.limits));
       return Failed(err, kNoTaglineInFile);
     case PickOutcome::kFailed:
       if (!report.notOpened.empty()) return FailedToOpen(err, report.notOpened, report.status);
@@ -123,7 +146,7 @@ int RunPick(const PickOptions& options, OutputFile& out, OutputFile& err) {
     int status = kExitDone;
     switch (options.mode) {
       case PickMode::kCount:
-        status = Count(settings, options.lineEnds, out, err);
+        status = Count(settings, options, out, err);
         break;
       case PickMode::kList:
         status = List(settings, options, out, err);

@@ -89,11 +89,12 @@ void LineReader::DecideLineEnds() {
 
 const char* LineReader::FindLineEnd(const char* from, std::size_t n) const {
   if (ends_ == LineEnds::kCrLf) return static_cast<const char*>(std::memchr(from, kCr, n));
-  // One pass for both bytes: two memchr calls would rescan the rest of the buffer for the
-  // byte a file does not use at every line.
-  const char* const end = from + n;
-  const char* const found = std::find_if(from, end, [](char c) { return c == kCr || c == kLf; });
-  return found == end ? nullptr : found;
+  // The CR is looked for only up to the LF, so the rest of the buffer is not scanned again
+  // for the byte a file does not use at every line.
+  const auto* const lf = static_cast<const char*>(std::memchr(from, kLf, n));
+  const std::size_t before = lf == nullptr ? n : static_cast<std::size_t>(lf - from);
+  const auto* const cr = static_cast<const char*>(std::memchr(from, kCr, before));
+  return cr != nullptr ? cr : lf;
 }
 
 bool LineReader::Fill() {

@@ -35,6 +35,8 @@ class PickReport {
   // A file of the pick did not open: its name as given and the system's error number. The
   // status that follows says which of the files it was.
   virtual void NotOpened(const std::string& /*path*/, int /*errorNumber*/) {}
+  // A shuffle or a sequence could not keep its place (message says why); the pick went on.
+  virtual void MemoryNotKept(const std::string& /*message*/) {}
   // The pick ended without writing; status is one line for the user ("ERROR: ...").
   virtual void Failed(const std::string& /*status*/) {}
 };

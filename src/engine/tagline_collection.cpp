@@ -1,11 +1,14 @@
 #include "engine/tagline_collection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "engine/line_reader.h"
+#include "engine/pick_order.h"
 #include "engine/tagline_file.h"
 #include "engine/text_encoding.h"
 #include "files/collection_files.h"
@@ -28,25 +31,14 @@ bool HoldsCookieEnd(std::string_view text, bool whole) {
   return false;
 }
 
-// FNV-1a, over the fields that tell a collection apart.
-class StampHash {
- public:
-  void Add(std::string_view bytes) {
-    for (const char c : bytes) {
-      value_ = (value_ ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    }
-    Add(static_cast<std::uint64_t>(bytes.size()));
-  }
-  void Add(std::uint64_t number) {
-    for (int i = 0; i < 8; ++i) {
-      value_ = (value_ ^ ((number >> (8 * i)) & 0xffU)) * 1099511628211ULL;
-    }
-  }
-  std::uint64_t Value() const { return value_; }
-
- private:
-  std::uint64_t value_ = 14695981039346656037ULL;
-};
+// A folder of small files is read many times over in one pick: a buffer no larger than the file
+// keeps each reading from touching memory it does not need.
+std::size_t BufferFor(const InputFile& file) {
+  const FileIdentity identity = file.Identity();
+  if (!identity.regular) return LineReader::kDefaultBufferSize;
+  return std::clamp<std::size_t>(static_cast<std::size_t>(identity.size) + 1, 4096,
+                                 LineReader::kDefaultBufferSize);
+}
 
 bool PlainLines(TaglineFormat format, const TaglineLimits& limits) {
   return format == TaglineFormat::kLines && !limits.Any();
@@ -55,21 +47,26 @@ bool PlainLines(TaglineFormat format, const TaglineLimits& limits) {
 }  // namespace
 
 TaglineFormat DetectTaglineFormat(InputFile& file) {
-  if (!file.Identity().regular) return TaglineFormat::kLines;
-  std::string start;
-  bool whole = true;
-  file.ReadAhead([&](std::string_view piece) {
-    start.append(piece.substr(0, kFormatLookahead - start.size()));
-    if (start.size() < kFormatLookahead) return true;
-    whole = false;
-    return false;
-  });
-  // A Ctrl-Z ends the text.
-  if (const std::size_t stop = start.find('\x1a'); stop != std::string::npos) {
-    start.resize(stop);
+  const FileIdentity identity = file.Identity();
+  if (!identity.regular) return TaglineFormat::kLines;
+  const std::size_t wanted =
+      std::min<std::size_t>(static_cast<std::size_t>(identity.size), kFormatLookahead);
+  const auto start = std::make_unique_for_overwrite<char[]>(wanted);
+  std::size_t got = 0;
+  while (got < wanted) {
+    const std::size_t n = file.Read(start.get() + got, wanted - got);
+    if (n == 0) break;
+    got += n;
+  }
+  file.SeekTo(0);
+  std::string_view text(start.get(), got);
+  // The file ends within: at its end, or at a Ctrl-Z.
+  bool whole = static_cast<std::size_t>(identity.size) <= kFormatLookahead;
+  if (const std::size_t stop = text.find('\x1a'); stop != std::string_view::npos) {
+    text = text.substr(0, stop);
     whole = true;
   }
-  return HoldsCookieEnd(start, whole) ? TaglineFormat::kFortune : TaglineFormat::kLines;
+  return HoldsCookieEnd(text, whole) ? TaglineFormat::kFortune : TaglineFormat::kLines;
 }
 
 bool FitsLimits(std::string_view tagline, const TaglineLimits& limits) {
@@ -91,24 +88,24 @@ bool FitsLimits(std::string_view tagline, const TaglineLimits& limits) {
   return CharacterCount(text, encoding) <= static_cast<std::size_t>(limits.maxLength);
 }
 
-void ForEachTagline(InputFile& file, TaglineFormat format, LineEnds ends,
-                    const std::function<bool(std::string&)>& each) {
-  LineReader reader(file, ends);
-  // Taglines go out as they are read, so none may be read twice.
-  reader.DecideLineEnds();
+namespace {
+
+// Hands the taglines from where the reader stands; false once each has asked to stop.
+bool HandTaglines(LineReader& reader, TaglineFormat format,
+                  const std::function<bool(std::string&)>& each) {
   std::string line;
   if (format != TaglineFormat::kFortune) {
     while (reader.ReadLine(line)) {
-      if (!line.empty() && !each(line)) return;
+      if (!line.empty() && !each(line)) return false;
     }
-    return;
+    return true;
   }
   // Empty lines around a cookie's text are dropped, those within it kept.
   std::string cookie;
   std::size_t breaks = 0;
   while (reader.ReadLine(line)) {
     if (line == kCookieEnd) {
-      if (!cookie.empty() && !each(cookie)) return;
+      if (!cookie.empty() && !each(cookie)) return false;
       cookie.clear();
       breaks = 0;
     } else if (line.empty()) {
@@ -121,7 +118,52 @@ void ForEachTagline(InputFile& file, TaglineFormat format, LineEnds ends,
       cookie += line;
     }
   }
-  if (!cookie.empty()) each(cookie);
+  return cookie.empty() || each(cookie);
+}
+
+// The cookies of a fortune file, counted without gathering their text.
+std::int64_t CountCookies(LineReader& reader) {
+  for (;;) {
+    try {
+      std::int64_t count = 0;
+      bool text = false;
+      std::string line;
+      while (reader.ReadLine(line)) {
+        if (line == kCookieEnd) {
+          count += text ? 1 : 0;
+          text = false;
+        } else if (!line.empty()) {
+          text = true;
+        }
+      }
+      return count + (text ? 1 : 0);
+    } catch (const LineEndsChanged&) {
+      // Read again with the line ends now known.
+    }
+  }
+}
+
+}  // namespace
+
+void ForEachTagline(InputFile& file, TaglineFormat format, LineEnds ends,
+                    const std::function<bool(std::string&)>& each,
+                    const std::function<void()>& restart) {
+  LineReader reader(file, BufferFor(file), ends);
+  if (!restart) {
+    // Taglines go out as they are read, so none may be read twice.
+    reader.DecideLineEnds();
+    HandTaglines(reader, format, each);
+    return;
+  }
+  // Read once, unless a CR late in the file tells that the lines were read wrong.
+  for (;;) {
+    try {
+      HandTaglines(reader, format, each);
+      return;
+    } catch (const LineEndsChanged&) {
+      restart();
+    }
+  }
 }
 
 CollectionCount CountCollection(const std::string& path, const CollectionOptions& options,
@@ -130,10 +172,10 @@ CollectionCount CountCollection(const std::string& path, const CollectionOptions
   const std::optional<CollectionFiles> files = ListCollectionFiles(path);
   if (!files) return count;
   count.folder = files->folder;
-  StampHash stamp;
-  stamp.Add(static_cast<std::uint64_t>(options.format));
-  stamp.Add(static_cast<std::uint64_t>(options.limits.maxLines));
-  stamp.Add(static_cast<std::uint64_t>(options.limits.maxLength));
+  // What tells this collection from another or from itself changed, hashed into the stamp.
+  std::string identity = std::to_string(static_cast<int>(options.format)) + ' ' +
+                         std::to_string(options.limits.maxLines) + ' ' +
+                         std::to_string(options.limits.maxLength) + '\n';
   for (const std::string& memberPath : files->paths) {
     auto file = InputFile::Open(memberPath, bounds);
     if (!file) {
@@ -145,27 +187,29 @@ CollectionCount CountCollection(const std::string& path, const CollectionOptions
     member.identity = file->Identity();
     member.format =
         options.format == TaglineFormat::kAuto ? DetectTaglineFormat(*file) : options.format;
-    if (PlainLines(member.format, options.limits)) {
-      LineReader reader(*file, ends);
-      member.total = member.fitting = CountTaglines(reader);
+    if (!options.limits.Any()) {
+      LineReader reader(*file, BufferFor(*file), ends);
+      member.total = member.fitting =
+          member.format == TaglineFormat::kFortune ? CountCookies(reader) : CountTaglines(reader);
     } else {
-      ForEachTagline(*file, member.format, ends, [&](std::string& tagline) {
-        ++member.total;
-        if (FitsLimits(tagline, options.limits)) ++member.fitting;
-        return true;
-      });
+      ForEachTagline(
+          *file, member.format, ends,
+          [&](std::string& tagline) {
+            ++member.total;
+            if (FitsLimits(tagline, options.limits)) ++member.fitting;
+            return true;
+          },
+          [&] { member.total = member.fitting = 0; });
     }
     count.total += member.total;
     count.fitting += member.fitting;
-    stamp.Add(member.path);
-    stamp.Add(static_cast<std::uint64_t>(member.format));
-    stamp.Add(static_cast<std::uint64_t>(member.identity.size));
-    stamp.Add(static_cast<std::uint64_t>(member.identity.modifiedNanoseconds));
-    stamp.Add(static_cast<std::uint64_t>(member.identity.inode));
+    identity += member.path + '\n' + std::to_string(static_cast<int>(member.format)) + ' ' +
+                std::to_string(member.identity.inode) + ' ' + std::to_string(member.identity.size) +
+                ' ' + std::to_string(member.identity.modifiedNanoseconds) + '\n';
     count.members.push_back(std::move(member));
   }
   count.opened = true;
-  count.stamp = stamp.Value();
+  count.stamp = TextHash(identity);
   return count;
 }
 
@@ -189,19 +233,85 @@ CollectionLookup ReadCollectionTagline(const CollectionCount& count, std::uint64
     }
     const std::uint64_t wanted = k - before;
     if (PlainLines(member.format, limits)) {
-      LineReader reader(*file, ends);
+      LineReader reader(*file, BufferFor(*file), ends);
       lookup.tagline = ReadTagline(reader, wanted);
       return lookup;
     }
     std::uint64_t seen = 0;
-    ForEachTagline(*file, member.format, ends, [&](std::string& tagline) {
-      if (!FitsLimits(tagline, limits) || ++seen < wanted) return true;
-      lookup.tagline = std::move(tagline);
-      return false;
-    });
+    ForEachTagline(
+        *file, member.format, ends,
+        [&](std::string& tagline) {
+          if (!FitsLimits(tagline, limits) || ++seen < wanted) return true;
+          lookup.tagline = std::move(tagline);
+          return false;
+        },
+        [&] { seen = 0; });
     return lookup;
   }
   return lookup;
+}
+
+CollectionList ReadCollectionList(const std::string& path, const CollectionOptions& options,
+                                  std::size_t cap, LineEnds ends, const ReadBounds& bounds) {
+  CollectionList list;
+  const std::optional<CollectionFiles> files = ListCollectionFiles(path);
+  if (!files) return list;
+  for (const std::string& memberPath : files->paths) {
+    auto file = InputFile::Open(memberPath, bounds);
+    if (!file) {
+      if (!files->folder) return list;
+      continue;
+    }
+    const std::size_t member = list.paths.size();
+    list.paths.push_back(memberPath);
+    try {
+      const TaglineFormat format =
+          options.format == TaglineFormat::kAuto ? DetectTaglineFormat(*file) : options.format;
+      if (!files->folder && PlainLines(format, options.limits)) {
+        LineReader reader(*file, BufferFor(*file), ends);
+        CollectTaglines(reader, cap, list.entries);
+        list.memberOf.resize(list.entries.size(), member);
+        list.opened = true;
+        return list;
+      }
+      const std::size_t entriesBefore = list.entries.size();
+      const std::int64_t totalBefore = list.total;
+      const std::int64_t fittingBefore = list.fitting;
+      ForEachTagline(
+          *file, format, ends,
+          [&](std::string& tagline) {
+            ++list.total;
+            if (!FitsLimits(tagline, options.limits)) return true;
+            ++list.fitting;
+            if (list.entries.size() < cap) {
+              list.entries.push_back(std::move(tagline));
+              list.memberOf.push_back(member);
+            }
+            return true;
+          },
+          [&] {
+            list.entries.resize(entriesBefore);
+            list.memberOf.resize(entriesBefore);
+            list.total = totalBefore;
+            list.fitting = fittingBefore;
+          });
+    } catch (const IoError& error) {
+      list.error = error;
+      break;
+    }
+  }
+  list.opened = true;
+  return list;
+}
+
+std::string NoTaglineWithinLimits(const TaglineLimits& limits) {
+  std::string within;
+  if (limits.maxLines > 0) within = std::to_string(limits.maxLines) + " lines";
+  if (limits.maxLength > 0) {
+    if (!within.empty()) within += " and ";
+    within += std::to_string(limits.maxLength) + " characters";
+  }
+  return "ERROR: No tagline fits within " + within + " !";
 }
 
 }  // namespace quillop

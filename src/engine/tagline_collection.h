@@ -14,6 +14,7 @@
 #include "engine/line_ends.h"
 #include "files/file_identity.h"
 #include "files/input_file.h"
+#include "files/io_error.h"
 
 namespace quillop {
 
@@ -28,9 +29,13 @@ TaglineFormat DetectTaglineFormat(InputFile& file);
 bool FitsLimits(std::string_view tagline, const TaglineLimits& limits);
 
 // Hands each tagline of the file, read in format (kLines or kFortune), to each until each
-// returns false. Throws IoError, and what the bounds' atEachStep throws.
+// returns false. With restart, the file is read once and, should a CR late in it show that it
+// was read with the wrong line ends, restart is called and the taglines handed again from the
+// first; without, it is looked through for its line ends first. Throws IoError, and what the
+// bounds' atEachStep throws.
 void ForEachTagline(InputFile& file, TaglineFormat format, LineEnds ends,
-                    const std::function<bool(std::string&)>& each);
+                    const std::function<bool(std::string&)>& each,
+                    const std::function<void()>& restart = {});
 
 // One file of a counted collection.
 struct CollectionMember {
@@ -66,5 +71,24 @@ struct CollectionLookup {
 CollectionLookup ReadCollectionTagline(const CollectionCount& count, std::uint64_t k,
                                        const TaglineLimits& limits, LineEnds ends = LineEnds::kFile,
                                        const ReadBounds& bounds = {});
+
+// The first cap fitting taglines of the collection at path, for a list to choose from, and the
+// files they come from. A plain tagline file is listed as ReadTaglineList does.
+struct CollectionList {
+  bool opened = false;  // false: the file or folder did not open (errno tells why)
+  std::vector<std::string> entries;
+  std::vector<std::size_t> memberOf;  // for each entry, its file in paths
+  std::vector<std::string> paths;
+  std::int64_t total = 0;    // taglines in the collection, counted only for a folder or limits
+  std::int64_t fitting = 0;  // of them, within the limits; so counted too
+  // A read error that ended the reading; entries hold what was read before it.
+  std::optional<IoError> error;
+};
+CollectionList ReadCollectionList(const std::string& path, const CollectionOptions& options,
+                                  std::size_t cap, LineEnds ends = LineEnds::kFile,
+                                  const ReadBounds& bounds = {});
+
+// The status of a pick with none of the collection's taglines within the limits.
+std::string NoTaglineWithinLimits(const TaglineLimits& limits);
 
 }  // namespace quillop

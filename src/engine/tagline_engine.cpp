@@ -4,10 +4,14 @@
 #include <cerrno>
 #include <limits>
 #include <optional>
+#include <random>
+#include <string>
 
 #include "engine/destination_encoding.h"
 #include "engine/html_destination.h"
 #include "engine/line_reader.h"
+#include "engine/pick_memory_store.h"
+#include "engine/pick_order.h"
 #include "engine/tagline_collection.h"
 #include "engine/tagline_file.h"
 #include "engine/template_expansion.h"
@@ -108,6 +112,14 @@ class TaglineSource {
     return collection_->opened;
   }
 
+  // Changes with the collection: its files, their sizes and times, the format and the limits.
+  std::uint64_t Stamp() const {
+    if (!index_) return collection_->stamp;
+    const FileIdentity& file = index_->file;
+    return TextHash(files_.tagfile + '\n' + std::to_string(file.inode) + '\n' +
+                    std::to_string(file.size) + '\n' + std::to_string(file.modifiedNanoseconds));
+  }
+
   std::int64_t Fitting() const { return index_ ? index_->count : collection_->fitting; }
   std::int64_t Total() const { return index_ ? index_->count : collection_->total; }
 
@@ -137,6 +149,38 @@ class TaglineSource {
   std::optional<CollectionCount> collection_;
 };
 
+// The next tagline of a shuffle or a sequence. Its place is kept in the pick memory, locked
+// while the tagline is chosen and read, so that concurrent picks share one round; without a
+// memory file each pick starts a round of its own. A memory that cannot be kept is told, and
+// the pick goes on.
+TaglineLookup ReadInOrder(const TaglineFiles& files, const TaglineSource& source, std::string& path,
+                          PickReport& report) {
+  std::mt19937_64 generator{std::random_device{}()};
+  const auto draw = [&generator](std::uint64_t bound) {
+    return std::uniform_int_distribution<std::uint64_t>(0, bound - 1)(generator);
+  };
+  const auto textHashOf = [&source](std::uint64_t k) {
+    std::string ignored;
+    const TaglineLookup lookup = source.Read(k, ignored);
+    return lookup.tagline ? TextHash(*lookup.tagline) : 0;
+  };
+  TaglineLookup lookup;
+  const auto next = [&](PickMemory& memory) {
+    const std::uint64_t k =
+        NextPick(files.collection.order, memory, source.Stamp(),
+                 static_cast<std::uint64_t>(source.Fitting()), draw, textHashOf);
+    lookup = source.Read(k, path);
+    if (lookup.tagline) memory.lastText = TextHash(*lookup.tagline);
+  };
+  if (files.pickMemory.empty()) {
+    PickMemory fresh;
+    next(fresh);
+  } else if (const std::optional<IoError> error = WithPickMemory(files.pickMemory, next)) {
+    report.MemoryNotKept(error->what());
+  }
+  return lookup;
+}
+
 // The tagline picked, or nothing when the pick ends before writing (outcome tells why).
 std::optional<std::string> ChooseTagline(const TaglineFiles& files, const Clock& clock,
                                          const ReadBounds& bounds, PickReport& report,
@@ -155,12 +199,15 @@ std::optional<std::string> ChooseTagline(const TaglineFiles& files, const Clock&
     return std::nullopt;
   }
 
-  // Seeded anew at every pick, from the time of day alone.
-  PickRandom random(clock.MillisecondsOfDay());
-  const std::uint64_t k = std::uint64_t{random.Draw(DrawBound(source.Fitting()))} + 1;
-
   std::string path;
-  TaglineLookup lookup = source.Read(k, path);
+  TaglineLookup lookup;
+  if (files.collection.order == PickOrder::kRandom) {
+    // Seeded anew at every pick, from the time of day alone.
+    PickRandom random(clock.MillisecondsOfDay());
+    lookup = source.Read(std::uint64_t{random.Draw(DrawBound(source.Fitting()))} + 1, path);
+  } else {
+    lookup = ReadInOrder(files, source, path, report);
+  }
   if (!lookup.opened) {
     FailToOpen(report, kTaglinesNotOpened, path);
   } else if (!lookup.tagline) {
