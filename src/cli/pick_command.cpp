@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "cli/collection_settings.h"
+#include "settings/collection_settings.h"
 #include "cli/command_report.h"
 #include "engine/tagline_collection.h"
 #include "engine/tagline_engine.h"

@@ -2,6 +2,8 @@
 
 #include "shell/main_window.h"
 
+#include "settings/collection_settings.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -13,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -140,6 +143,17 @@ void MainWindow::ConnectHandlers() {
           [this] { Run(&MainWindow::onCloseAfterPickToggled); });
   connect(oneInstanceBox_, &QCheckBox::toggled, this,
           [this] { Run(&MainWindow::onOneInstanceToggled); });
+  connect(pickOrderBox_, &QComboBox::activated, this,
+          [this] { Run(&MainWindow::onPickOrderChosen); });
+  // The settings follow each step; the count is read again once the value is set.
+  for (QSpinBox* box : {maxLinesBox_, maxLengthBox_}) {
+    connect(box, &QSpinBox::valueChanged, this, [this] {
+      settings_.MaxTaglineLines = maxLinesBox_->value();
+      settings_.MaxTaglineLength = maxLengthBox_->value();
+    });
+    connect(box, &QSpinBox::editingFinished, this,
+            [this] { Run(&MainWindow::onTaglineLimitsChanged); });
+  }
   // Only a choice of the user changes the time; start-up selects directly.
   connect(switchTimeBox_, &QComboBox::activated, this,
           [this] { Run(&MainWindow::onSwitchTimeChosen); });
@@ -190,6 +204,10 @@ void MainWindow::Start() {
   switchTimeBox_->setCurrentIndex(ItemForMinutes(settings_.Time));
   closeAfterPickBox_->setChecked(settings_.CloseAfterPick);
   oneInstanceBox_->setChecked(settings_.OneInstance);
+  const CollectionOptions collection = CollectionOptionsOf(settings_);
+  pickOrderBox_->setCurrentIndex(pickOrderBox_->findData(static_cast<int>(collection.order)));
+  maxLinesBox_->setValue(collection.limits.maxLines);
+  maxLengthBox_->setValue(collection.limits.maxLength);
   startMinimizedBox_->setChecked(settings_.StartMinimized);
   // Without any tray the icon would be out of reach: the window shows, and the icon docks
   // when a tray appears.
@@ -397,6 +415,16 @@ void MainWindow::onCloseAfterPickToggled() {
 }
 
 void MainWindow::onOneInstanceToggled() { settings_.OneInstance = oneInstanceBox_->isChecked(); }
+
+void MainWindow::onPickOrderChosen() {
+  settings_.PickOrder = PickOrderName(static_cast<PickOrder>(pickOrderBox_->currentData().toInt()));
+}
+
+void MainWindow::onTaglineLimitsChanged() {
+  settings_.MaxTaglineLines = maxLinesBox_->value();
+  settings_.MaxTaglineLength = maxLengthBox_->value();
+  if (!settings_.Tagfile.empty()) CheckNumberOfTags();
+}
 
 void MainWindow::onEditClicked() {
   if (editor_) editor_->Open();

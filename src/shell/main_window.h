@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPlainTextEdit;
+class QSpinBox;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -101,6 +102,10 @@ class MainWindow final : public QWidget {
   // (a termination signal) never comes here, so no box can hold it up.
   bool ExitProgram();
 
+  // Where a shuffle or a sequence keeps its place between picks (shared with quillop-pick);
+  // empty: nowhere, each pick a round of its own.
+  void SetPickMemoryFile(std::string path) { pickMemoryFile_ = std::move(path); }
+
   // The editor window, once it exists (it is created after this one).
   void SetEditor(TaglineEditor* editor) { editor_ = editor; }
 
@@ -135,6 +140,8 @@ class MainWindow final : public QWidget {
   void onStartMinimizedToggled();
   void onCloseAfterPickToggled();
   void onOneInstanceToggled();
+  void onPickOrderChosen();
+  void onTaglineLimitsChanged();
   void onSaveSourceClicked();
   void onReloadSourceClicked();
   void onEditClicked();
@@ -209,6 +216,8 @@ class MainWindow final : public QWidget {
   // did not open.
   std::optional<std::size_t> RefillTaglineList();
   void ShowTaglineCount(std::int64_t count);
+  // With limits: the collection's count and how many of its taglines fit.
+  void ShowTaglineCount(std::int64_t total, std::int64_t fitting);
   void SetTagCountText(const std::string& text);
   void SetStatusText(const std::string& text);
   // After a file name was chosen: says "Ready" where the status told of missing names.
@@ -243,6 +252,9 @@ class MainWindow final : public QWidget {
   QLineEdit* destinationBox_ = nullptr;
   QPushButton* selectDestinationButton_ = nullptr;
   QComboBox* switchTimeBox_ = nullptr;
+  QComboBox* pickOrderBox_ = nullptr;
+  QSpinBox* maxLinesBox_ = nullptr;
+  QSpinBox* maxLengthBox_ = nullptr;
   QPushButton* fontButton_ = nullptr;
   QCheckBox* startMinimizedBox_ = nullptr;
   QCheckBox* closeAfterPickBox_ = nullptr;
@@ -266,6 +278,9 @@ class MainWindow final : public QWidget {
   QPlainTextEdit* resultMemo_ = nullptr;
 
   ProgramSettings& settings_;
+  std::string pickMemoryFile_;
+  // The collection's count and how many fit, as the list last read them; none for a plain file.
+  std::optional<std::pair<std::int64_t, std::int64_t>> listedCount_;
   platform::Platform& platform_;
   ReadBounds readBounds_;
   TaglineEngine engine_;

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -176,18 +177,19 @@ void MainWindow::BuildLayout() {
 
   // Reading order: the tabs, then each page from top left to bottom right. The window opens
   // with the focus on the pick button.
-  SetTabOrder({pages_->tabBar(),   pickButton_,
-               exitButton_,        mailLink_,
-               tagfileBox_,        selectTagfileButton_,
-               sourceBox_,         selectSourceButton_,
-               destinationBox_,    selectDestinationButton_,
-               switchTimeBox_,     fontButton_,
-               startMinimizedBox_, closeAfterPickBox_,
-               oneInstanceBox_,    sourceMemo_,
-               saveSourceButton_,  reloadSourceButton_,
-               taglineList_,       useTaglineButton_,
-               refreshButton_,     editButton_,
-               resultMemo_});
+  SetTabOrder({pages_->tabBar(),    pickButton_,
+               exitButton_,         mailLink_,
+               tagfileBox_,         selectTagfileButton_,
+               sourceBox_,          selectSourceButton_,
+               destinationBox_,     selectDestinationButton_,
+               switchTimeBox_,      fontButton_,
+               startMinimizedBox_,  closeAfterPickBox_,
+               oneInstanceBox_,     pickOrderBox_,
+               maxLinesBox_,        maxLengthBox_,
+               sourceMemo_,         saveSourceButton_,
+               reloadSourceButton_, taglineList_,
+               useTaglineButton_,   refreshButton_,
+               editButton_,         resultMemo_});
   pickButton_->setFocus();
   // The size of the design at the default font; larger where the font needs it.
   resize(minimumSizeHint().expandedTo({409, 178}));
@@ -358,7 +360,46 @@ void MainWindow::BuildSettingsPage() {
                               "&Allow one copy of Quillop at a time"}));
   secondRow->addWidget(oneInstanceBox_);
   grid->addLayout(secondRow, 5, 0, 1, 3);
-  grid->setRowStretch(6, 1);
+
+  // Which taglines a pick draws from, and in what order.
+  QLabel* orderLabel = MakeLabel(page, "PickOrderLabel", "Pic&k order");
+  pickOrderBox_ = Make<QComboBox>(page, "PickOrderBox");
+  pickOrderBox_->setEditable(false);
+  pickOrderBox_->addItem(QStringLiteral("Random"), static_cast<int>(PickOrder::kRandom));
+  pickOrderBox_->addItem(QStringLiteral("Shuffle: each once"),
+                         static_cast<int>(PickOrder::kShuffle));
+  pickOrderBox_->addItem(QStringLiteral("In sequence"), static_cast<int>(PickOrder::kSequence));
+  pickOrderBox_->setToolTip(QStringLiteral(
+      "Random: any tagline at each pick; Shuffle: each tagline once before any comes again; "
+      "In sequence: the one after the last"));
+  pickOrderBox_->setAccessibleName(QStringLiteral("Pick order"));
+  platform::SetCaption(*orderLabel, *pickOrderBox_);
+  const auto limitBox = [page](const char* name, const char* hint, const char* accessible) {
+    auto* box = Make<QSpinBox>(page, name);
+    box->setRange(0, 99999);
+    box->setSpecialValueText(QStringLiteral("any"));
+    box->setToolTip(QString::fromUtf8(hint));
+    box->setAccessibleName(QString::fromUtf8(accessible));
+    return box;
+  };
+  maxLinesBox_ = limitBox("MaxLinesBox", "Pick only taglines of at most this many lines",
+                          "Most lines of a tagline picked (0: any)");
+  maxLengthBox_ = limitBox("MaxLengthBox", "Pick only taglines of at most this many characters",
+                           "Most characters of a tagline picked (0: any)");
+  QLabel* linesLabel = MakeLabel(page, "MaxLinesLabel", "At most li&nes");
+  platform::SetCaption(*linesLabel, *maxLinesBox_);
+  QLabel* lengthLabel = MakeLabel(page, "MaxLengthLabel", "c&haracters");
+  platform::SetCaption(*lengthLabel, *maxLengthBox_);
+  auto* orderRow = new QHBoxLayout;
+  orderRow->addWidget(pickOrderBox_);
+  orderRow->addStretch();
+  orderRow->addWidget(linesLabel);
+  orderRow->addWidget(maxLinesBox_);
+  orderRow->addWidget(lengthLabel);
+  orderRow->addWidget(maxLengthBox_);
+  grid->addWidget(orderLabel, 6, 0);
+  grid->addLayout(orderRow, 6, 1, 1, 2);
+  grid->setRowStretch(7, 1);
 }
 
 void MainWindow::BuildSourcePage() {

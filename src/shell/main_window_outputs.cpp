@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "engine/tagline_collection.h"
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
 #include "files/io_error.h"
@@ -20,6 +21,7 @@
 #include "platform/qt/plain_tool_tip.h"
 #include "platform/qt/show_in_front.h"
 #include "platform/qt/text_codec.h"
+#include "settings/collection_settings.h"
 #include "shell/main_window.h"
 #include "shell/main_window_list_model.h"
 #include "shell/main_window_memo.h"
@@ -30,6 +32,11 @@ namespace {
 
 std::string CountLabel(std::int64_t count) { return kTotalTaglines + std::to_string(count); }
 
+// With limits the label says how many of the collection's taglines may be picked.
+std::string CountLabel(std::int64_t total, std::int64_t fitting) {
+  return CountLabel(total) + " (" + std::to_string(fitting) + " fit)";
+}
+
 }  // namespace
 
 // Shows each report of a pick as it comes, so what came before an error stays shown.
@@ -37,7 +44,14 @@ class MainWindow::PickView final : public PickReport {
  public:
   PickView(MainWindow& form, const TaglineFiles& files) : form_(form), files_(files) {}
 
-  void Counted(std::int64_t count) override { form_.ShowTaglineCount(count); }
+  void CountedAll(std::int64_t total) override { total_ = total; }
+  void Counted(std::int64_t count) override {
+    if (total_) {
+      form_.ShowTaglineCount(*total_, count);
+    } else {
+      form_.ShowTaglineCount(count);
+    }
+  }
   void TemplateStarted() override {
     form_.resultMemo_->clear();
     // The memo shows the template as the pick read it, unless it holds the user's edits.
@@ -61,12 +75,15 @@ class MainWindow::PickView final : public PickReport {
     fileError_ = FileErrorText(path, errorNumber);
   }
   void Failed(const std::string& status) override { form_.ReportStatus(status, fileError_); }
+  // The pick went on; a memory that cannot be kept only makes the next round start afresh.
+  void MemoryNotKept(const std::string& /*message*/) override {}
 
  private:
   MainWindow& form_;
   const TaglineFiles& files_;
   std::string fileError_;
-  std::optional<MemoFill> fill_;  // while the pick refills the memo
+  std::optional<std::int64_t> total_;  // with limits, the whole collection's count
+  std::optional<MemoFill> fill_;       // while the pick refills the memo
 };
 
 TaglineFiles MainWindow::Files() const {
@@ -74,6 +91,8 @@ TaglineFiles MainWindow::Files() const {
   files.tagfile = settings_.Tagfile;
   files.source = settings_.Source;
   files.destination = settings_.Destination;
+  files.collection = CollectionOptionsOf(settings_);
+  if (files.collection.order != PickOrder::kRandom) files.pickMemory = pickMemoryFile_;
   return files;
 }
 
@@ -158,10 +177,11 @@ void MainWindow::ReportStatus(const std::string& text, const std::string& fileEr
 std::optional<std::size_t> MainWindow::RefillTaglineList() {
   taglineModel_->Clear();
   SetTaglineListHint("");
-  TaglineList list;
+  CollectionList list;
   int openError = 0;
   const bool read = Reading([&] {
-    list = ReadTaglineList(settings_.Tagfile, kTaglineListCap, LineEnds::kFile, readBounds_);
+    list = ReadCollectionList(settings_.Tagfile, CollectionOptionsOf(settings_), kTaglineListCap,
+                              LineEnds::kFile, readBounds_);
     if (!list.opened) openError = errno;
   });
   if (!read) return std::nullopt;
@@ -170,6 +190,12 @@ std::optional<std::size_t> MainWindow::RefillTaglineList() {
     return std::nullopt;
   }
   const std::size_t listed = list.entries.size();
+  // A folder or limits count the collection as they list it; a plain file counts its list.
+  if (list.total > 0 || list.paths.size() != 1) {
+    listedCount_ = {list.total, list.fitting};
+  } else {
+    listedCount_.reset();
+  }
   // The list keeps what was read before a read error.
   taglineModel_->Append(std::move(list.entries));
   if (list.error) throw *list.error;
@@ -182,7 +208,13 @@ void MainWindow::ReadTaglines() {
   const std::optional<std::size_t> listed = RefillTaglineList();
   if (!listed) return;
   capWarning_->setVisible(*listed == kTaglineListCap);
-  SetTagCountText(CountLabel(static_cast<std::int64_t>(*listed)));
+  if (!listedCount_) {
+    SetTagCountText(CountLabel(static_cast<std::int64_t>(*listed)));
+  } else if (settings_.MaxTaglineLines > 0 || settings_.MaxTaglineLength > 0) {
+    SetTagCountText(CountLabel(listedCount_->first, listedCount_->second));
+  } else {
+    SetTagCountText(CountLabel(listedCount_->first));
+  }
 }
 
 void MainWindow::ReloadTaglineList() {
@@ -194,23 +226,32 @@ void MainWindow::ReloadTaglineList() {
 
 void MainWindow::CheckNumberOfTags() {
   if (DeferWhileReading(&MainWindow::CheckNumberOfTags)) return;
-  std::optional<std::int64_t> count;
+  CollectionCount count;
   int openError = 0;
+  const CollectionOptions options = CollectionOptionsOf(settings_);
   const bool read = Reading([&] {
-    count = CountTaglinesIn(settings_.Tagfile, LineEnds::kFile, readBounds_);
-    if (!count) openError = errno;
+    count = CountCollection(settings_.Tagfile, options, LineEnds::kFile, readBounds_);
+    if (!count.opened) openError = errno;
   });
   if (!read) return;
-  if (!count) {
+  if (!count.opened) {
     ReportStatus(kTaglinesNotOpened, FileErrorText(settings_.Tagfile, openError));
     return;
   }
-  ShowTaglineCount(*count);
+  if (options.limits.Any()) {
+    ShowTaglineCount(count.total, count.fitting);
+  } else {
+    ShowTaglineCount(count.fitting);
+  }
 }
 
 // A file without taglines leaves the label empty.
 void MainWindow::ShowTaglineCount(std::int64_t count) {
   SetTagCountText(count == 0 ? std::string() : CountLabel(count));
+}
+
+void MainWindow::ShowTaglineCount(std::int64_t total, std::int64_t fitting) {
+  SetTagCountText(total == 0 ? std::string() : CountLabel(total, fitting));
 }
 
 void MainWindow::ReadSourcefile() {

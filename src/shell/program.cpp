@@ -15,6 +15,7 @@
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_platform.h"
 #include "settings/program_settings.h"
+#include "settings/settings_place.h"
 #include "shell/main_window.h"
 #include "shell/program_arguments.h"
 #include "shell/program_windows.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   // Refused: the user has been told and the other copy asked forward; nothing to save.
   if (windows.Refused()) return 0;
   comeForward = [&windows] { windows.Main().ShowMainWindow(); };
+  windows.Main().SetPickMemoryFile(PickMemoryFileName(SettingsFileName()));
   if (firstStart) windows.Main().OfferExamples(ExamplesFolder());
 
   // Made last, so that all it needs outlives it at exit.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/collection_settings.h"
+#include "settings/collection_settings.h"
 
 namespace quillop {
 namespace {

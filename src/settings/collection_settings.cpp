@@ -1,4 +1,4 @@
-#include "cli/collection_settings.h"
+#include "settings/collection_settings.h"
 
 namespace quillop {
 namespace {
