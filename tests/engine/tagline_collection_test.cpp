@@ -669,6 +669,16 @@ TEST_F(CollectionTest, SystemFortunesCountEachFileOnce) {
   for (const CollectionMember& member : count.members) {
     EXPECT_FALSE(member.path.ends_with(".u8")) << member.path;
     EXPECT_EQ(member.format, TaglineFormat::kFortune) << member.path;
+    // Debian ships each file's index beside it, its count of cookies in bytes 4 to 7, big
+    // endian: a count made by other hands.
+    const std::string index = member.path + ".dat";
+    if (!std::filesystem::exists(index)) continue;
+    const std::string header = ReadBytes(index).substr(0, 8);
+    ASSERT_EQ(header.size(), 8u) << index;
+    std::int64_t indexed = 0;
+    for (std::size_t i = 4; i < 8; ++i)
+      indexed = indexed * 256 + static_cast<unsigned char>(header[i]);
+    EXPECT_EQ(member.total, indexed) << member.path;
   }
 
   files.tagfile = kSystemFortunes;
