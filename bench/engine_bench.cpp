@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "engine/line_ends.h"
 #include "engine/line_scan.h"
+#include "engine/pick_order.h"
 #include "engine/tagline_engine.h"
 #include "engine/tagline_file.h"
 #include "engine/template_expansion.h"
@@ -115,6 +117,37 @@ void BM_PickTagline(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// A random pick against a shuffle pick on the same file, side by side: the shuffle also reads
+// and replaces its memory file, under its lock. That file keeps one bit per tagline, so it is
+// to stay within n / 8 + 4096 bytes (counters state_bytes and state_bound).
+void BM_PickInOrder(benchmark::State& state) {
+  const std::int64_t bytes = state.range(0);
+  const auto order = static_cast<PickOrder>(state.range(1));
+  Bench bench(Files().Taglines(bytes));
+  bench.files.collection.order = order;
+  if (order != PickOrder::kRandom) {
+    bench.files.pickMemory = Files().File("pick-" + std::to_string(bytes) + ".state");
+    std::filesystem::remove(bench.files.pickMemory);
+  }
+  for (auto _ : state) {
+    if (bench.engine.PickTagline(bench.files, bench.report) != PickOutcome::kWritten) {
+      state.SkipWithError("pick failed");
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.SetLabel(std::string(PickOrderName(order)));
+  if (bench.files.pickMemory.empty()) return;
+  std::ifstream in(bench.files.pickMemory, std::ios::binary);
+  const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::optional<PickMemory> memory = DecodePickMemory(kept);
+  if (!memory) {
+    state.SkipWithError("no pick memory kept");
+    return;
+  }
+  state.counters["state_bytes"] = static_cast<double>(kept.size());
+  state.counters["state_bound"] = static_cast<double>(memory->count / 8 + 4096);
+}
+
 void BM_ReadTaglines(benchmark::State& state) {
   Bench bench(Files().Taglines(40000 * 80));
   std::size_t listed = 0;
@@ -176,6 +209,13 @@ BENCHMARK(BM_CheckNumberOfTags)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PickTagline)->Arg(k10MB)->Arg(k1GB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PickInOrder)
+    ->ArgsProduct({{k10MB, k1GB},
+                   {static_cast<std::int64_t>(PickOrder::kRandom),
+                    static_cast<std::int64_t>(PickOrder::kShuffle)}})
+    ->ArgNames({"bytes", "order"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ReadTaglines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_ScanInMemory, LineEnds::kCrLf)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ScanInMemory, LineEnds::kLf)->Unit(benchmark::kMicrosecond);

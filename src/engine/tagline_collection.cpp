@@ -10,6 +10,7 @@
 #include "engine/line_reader.h"
 #include "engine/pick_order.h"
 #include "engine/tagline_file.h"
+#include "engine/template_expansion.h"
 #include "engine/text_encoding.h"
 #include "files/collection_files.h"
 
@@ -71,16 +72,22 @@ TaglineFormat DetectTaglineFormat(InputFile& file) {
 
 bool FitsLimits(std::string_view tagline, const TaglineLimits& limits) {
   if (!limits.Any()) return true;
+  // The destination breaks the line at the marker in any case of its letters, so it counts so.
   std::int64_t lines = 1;
   std::string text;
   text.reserve(tagline.size());
-  for (std::size_t from = 0;;) {
-    const std::size_t at = tagline.find(kLineBreak, from);
+  std::size_t from = 0;
+  for (std::size_t at = tagline.find('%'); at != std::string_view::npos;
+       at = tagline.find('%', at)) {
+    if (!MarkerAt(tagline, at, kLineMarker)) {
+      ++at;
+      continue;
+    }
     text.append(tagline.substr(from, at - from));
-    if (at == std::string_view::npos) break;
     ++lines;
-    from = at + kLineBreak.size();
+    from = at = at + kLineMarker.size();
   }
+  text.append(tagline.substr(from));
   if (limits.maxLines > 0 && lines > limits.maxLines) return false;
   if (limits.maxLength <= 0) return true;
   const TextEncoding encoding =
@@ -237,15 +244,14 @@ CollectionLookup ReadCollectionTagline(const CollectionCount& count, std::uint64
       lookup.tagline = ReadTagline(reader, wanted);
       return lookup;
     }
+    // The tagline goes out when found: a first CR behind it must not find it read by LF, as the
+    // count, which read the whole file, did not.
     std::uint64_t seen = 0;
-    ForEachTagline(
-        *file, member.format, ends,
-        [&](std::string& tagline) {
-          if (!FitsLimits(tagline, limits) || ++seen < wanted) return true;
-          lookup.tagline = std::move(tagline);
-          return false;
-        },
-        [&] { seen = 0; });
+    ForEachTagline(*file, member.format, ends, [&](std::string& tagline) {
+      if (!FitsLimits(tagline, limits) || ++seen < wanted) return true;
+      lookup.tagline = std::move(tagline);
+      return false;
+    });
     return lookup;
   }
   return lookup;
