@@ -153,7 +153,8 @@ TEST_F(AccessibilityTest, MnemonicsReachEveryControlAndAreUniqueOnEachPage) {
       {"Label1", "TagfileFilenameBox"},     {"Label2", "SourceFilenameBox"},
       {"Label3", "DestinationFilenameBox"}, {"Label4", "SwitchTimeBox"},
       {"Label5", "StartMinimizedBox"},      {"Label12", "CloseAfterPickBox"},
-      {"Label15", "OneInstanceBox"}};
+      {"Label15", "OneInstanceBox"},        {"PickOrderLabel", "PickOrderBox"},
+      {"MaxLinesLabel", "MaxLinesBox"},     {"MaxLengthLabel", "MaxLengthBox"}};
   const std::set<std::string> noMnemonic = {"SourceMemo", "ListBoxManual", "LastResultMemo",
                                             "Mailit"};
 

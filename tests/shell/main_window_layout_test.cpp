@@ -265,7 +265,7 @@ TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
       {Find<QWidget>("TabSheet2"),
        {"TagfileFilenameBox", "Button1", "SourceFilenameBox", "Button2", "DestinationFilenameBox",
         "Button3", "SwitchTimeBox", "Button6", "StartMinimizedBox", "CloseAfterPickBox",
-        "OneInstanceBox"}},
+        "OneInstanceBox", "PickOrderBox", "MaxLinesBox", "MaxLengthBox"}},
       {Find<QWidget>("TabSheet3"), {"SourceMemo", "SaveButton", "Button8"}},
       {Find<QWidget>("TabSheet4"), {"ListBoxManual", "Button7", "Button10", "Button9"}},
       {Find<QWidget>("TabSheet5"), {"LastResultMemo"}},
@@ -276,7 +276,8 @@ TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
     QWidget* first = form->findChild<QWidget*>(QLatin1String(chain.order.front()));
     QWidget* w = first;
     do {
-      if (chain.page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
+      // A part of a control (a spin box's text) hands its focus to the control.
+      if (chain.page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
         seen.push_back(w->objectName().toStdString());
       }
       w = w->nextInFocusChain();

@@ -208,8 +208,8 @@ TEST_F(MainWindowResultsTest, FileThatDoesNotOpenIsNamedInTheResultPage) {
   } cases[] = {
       {"pick, missing tagline file", pick, "no.txt", "source.txt", "dest.txt", kTaglinesNotOpened,
        "no.txt", missing},
-      {"pick, tagline file a folder", pick, "folder", "source.txt", "dest.txt", kTaglinesNotOpened,
-       "folder", folder},
+      {"pick, tagline folder unreadable", pick, "locked", "source.txt", "dest.txt",
+       kTaglinesNotOpened, "locked", "Permission denied", true},
       {"pick, tagline file unreadable", pick, "locked.txt", "source.txt", "dest.txt",
        kTaglinesNotOpened, "locked.txt", "Permission denied", true},
       {"pick, missing template", pick, "tags.txt", "no.txt", "dest.txt", kSourceNotOpened, "no.txt",
@@ -220,14 +220,17 @@ TEST_F(MainWindowResultsTest, FileThatDoesNotOpenIsNamedInTheResultPage) {
        kDestinationNotCreated, "folder", folder},
       {"list, missing tagline file", list, "no.txt", "source.txt", "dest.txt", kTaglinesNotOpened,
        "no.txt", missing},
-      {"count, tagline file a folder", count, "folder", "source.txt", "dest.txt",
-       kTaglinesNotOpened, "folder", folder},
+      {"count, tagline folder unreadable", count, "locked", "source.txt", "dest.txt",
+       kTaglinesNotOpened, "locked", "Permission denied", true},
   };
   WriteFile("tags.txt", "one\r\n");
   WriteFile("source.txt", "%TAG%\r\n");
   WriteFile("locked.txt", "one\r\n");
   std::filesystem::permissions(Path("locked.txt"), std::filesystem::perms::none);
   std::filesystem::create_directory(Path("folder"));
+  // A folder of tagline files that the unprivileged user may not read.
+  std::filesystem::create_directory(Path("locked"));
+  std::filesystem::permissions(Path("locked"), std::filesystem::perms::none);
   // The unprivileged user reaches the scratch folder but may not read locked.txt.
   std::filesystem::permissions(Path(""), std::filesystem::perms::others_exec,
                                std::filesystem::perm_options::add);
