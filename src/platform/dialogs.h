@@ -49,6 +49,8 @@ class Dialogs {
   // The chosen full file name, or nothing when the user cancelled.
   virtual std::optional<std::string> OpenFile(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> SaveFile(const FileDialogRequest& request) = 0;
+  // An existing folder, opened in request.InitialDir; the options and filters do not apply.
+  virtual std::optional<std::string> OpenFolder(const FileDialogRequest& request) = 0;
   // Opens with initial; the chosen font, or nothing when cancelled.
   virtual std::optional<Font> ChooseFont(const Font& initial) = 0;
 };

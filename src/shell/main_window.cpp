@@ -2,6 +2,7 @@
 
 #include "shell/main_window.h"
 
+#include "files/collection_files.h"
 #include "settings/collection_settings.h"
 
 #include <QCheckBox>
@@ -125,6 +126,7 @@ void MainWindow::ConnectHandlers() {
   onClick(pickButton_, &MainWindow::onPickClicked);
   onClick(exitButton_, &MainWindow::onExitClicked);
   onClick(selectTagfileButton_, &MainWindow::onSelectTagfileClicked);
+  onClick(selectTagfolderButton_, &MainWindow::onSelectTagfolderClicked);
   onClick(selectSourceButton_, &MainWindow::onSelectSourceClicked);
   onClick(selectDestinationButton_, &MainWindow::onSelectDestinationClicked);
   onClick(fontButton_, &MainWindow::onFontClicked);
@@ -366,6 +368,22 @@ bool MainWindow::ChooseFile(std::string& name, QLineEdit& box,
 
 void MainWindow::onSelectTagfileClicked() {
   if (ChooseFile(settings_.Tagfile, *tagfileBox_, kTagfileOptions, kTextFirst, Dialog::kOpen)) {
+    ReadTaglines();
+    NameChosen();
+  }
+  if (!settings_.Tagfile.empty()) CheckNumberOfTags();
+}
+
+void MainWindow::onSelectTagfolderClicked() {
+  platform::FileDialogRequest request;
+  // Opens on the folder chosen before, or on the folder of the tagline file.
+  if (!settings_.Tagfile.empty()) {
+    request.InitialDir =
+        IsFolder(settings_.Tagfile) ? settings_.Tagfile : FolderPart(settings_.Tagfile);
+  }
+  if (const std::optional<std::string> chosen = platform_.dialogs.OpenFolder(request)) {
+    settings_.Tagfile = *chosen;
+    ShowFileName(*tagfileBox_, *chosen);
     ReadTaglines();
     NameChosen();
   }

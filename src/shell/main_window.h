@@ -134,6 +134,7 @@ class MainWindow final : public QWidget {
   void onPickClicked();
   void onExitClicked();
   void onSelectTagfileClicked();
+  void onSelectTagfolderClicked();
   void onSelectSourceClicked();
   void onSelectDestinationClicked();
   void onFontClicked();
@@ -247,6 +248,7 @@ class MainWindow final : public QWidget {
   // The settings tab.
   QLineEdit* tagfileBox_ = nullptr;
   QPushButton* selectTagfileButton_ = nullptr;
+  QPushButton* selectTagfolderButton_ = nullptr;
   QLineEdit* sourceBox_ = nullptr;
   QPushButton* selectSourceButton_ = nullptr;
   QLineEdit* destinationBox_ = nullptr;

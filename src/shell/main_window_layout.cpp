@@ -298,11 +298,16 @@ void MainWindow::BuildSettingsPage() {
   std::tie(tagfileBox_, selectTagfileButton_) =
       fileRow(0, "Label1", "F&ile with taglines", "TagfileFilenameBox", "Button1", "Se&lect",
               "Click to select the file with taglines", "file with taglines");
+  // The tagline file may be a folder of them, chosen with a chooser of its own.
+  selectTagfolderButton_ = MakeButton(page, "FolderButton", "Fol&der",
+                                      "Click to select a folder: every tagline file in it is used");
+  selectTagfolderButton_->setAccessibleName(QStringLiteral("Select a folder of tagline files"));
+  grid->addWidget(selectTagfolderButton_, 0, 3);
   std::tie(sourceBox_, selectSourceButton_) =
       fileRow(1, "Label2", "So&urce file", "SourceFilenameBox", "Button2", "Sele&ct",
               "Click to select the source file for tagfile", "source file");
   std::tie(destinationBox_, selectDestinationButton_) =
-      fileRow(2, "Label3", "&Destination file", "DestinationFilenameBox", "Button3", "S&elect",
+      fileRow(2, "Label3", "Destinatio&n file", "DestinationFilenameBox", "Button3", "S&elect",
               "Click to select the destination file for tagfile", "destination file");
 
   QLabel* timeLabel = MakeLabel(page, "Label4", "Time &between switching");
@@ -352,14 +357,14 @@ void MainWindow::BuildSettingsPage() {
                              "When checked, the program will pick a tagline and then close",
                              "Label12", "&Pick, then close"}));
   firstRow->addWidget(closeAfterPickBox_);
-  grid->addLayout(firstRow, 4, 1, 1, 2);
+  grid->addLayout(firstRow, 4, 1, 1, 3);
   auto* secondRow = new QHBoxLayout;
   secondRow->addStretch();
   secondRow->addWidget(check({&oneInstanceBox_, "OneInstanceBox",
                               "When checked, only one copy of Quillop can be started", "Label15",
                               "&Allow one copy of Quillop at a time"}));
   secondRow->addWidget(oneInstanceBox_);
-  grid->addLayout(secondRow, 5, 0, 1, 3);
+  grid->addLayout(secondRow, 5, 0, 1, 4);
 
   // Which taglines a pick draws from, and in what order.
   QLabel* orderLabel = MakeLabel(page, "PickOrderLabel", "Pic&k order");
@@ -386,9 +391,9 @@ void MainWindow::BuildSettingsPage() {
                           "Most lines of a tagline picked (0: any)");
   maxLengthBox_ = limitBox("MaxLengthBox", "Pick only taglines of at most this many characters",
                            "Most characters of a tagline picked (0: any)");
-  QLabel* linesLabel = MakeLabel(page, "MaxLinesLabel", "At most li&nes");
+  QLabel* linesLabel = MakeLabel(page, "MaxLinesLabel", "Ma&x. lines");
   platform::SetCaption(*linesLabel, *maxLinesBox_);
-  QLabel* lengthLabel = MakeLabel(page, "MaxLengthLabel", "c&haracters");
+  QLabel* lengthLabel = MakeLabel(page, "MaxLengthLabel", "Max. c&haracters");
   platform::SetCaption(*lengthLabel, *maxLengthBox_);
   auto* orderRow = new QHBoxLayout;
   orderRow->addWidget(pickOrderBox_);
@@ -398,7 +403,7 @@ void MainWindow::BuildSettingsPage() {
   orderRow->addWidget(lengthLabel);
   orderRow->addWidget(maxLengthBox_);
   grid->addWidget(orderLabel, 6, 0);
-  grid->addLayout(orderRow, 6, 1, 1, 2);
+  grid->addLayout(orderRow, 6, 1, 1, 3);
   grid->setRowStretch(7, 1);
 }
 

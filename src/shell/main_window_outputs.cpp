@@ -46,10 +46,14 @@ class MainWindow::PickView final : public PickReport {
 
   void CountedAll(std::int64_t total) override { total_ = total; }
   void Counted(std::int64_t count) override {
-    if (total_) {
-      form_.ShowTaglineCount(*total_, count);
-    } else {
+    if (!total_) {
       form_.ShowTaglineCount(count);
+      return;
+    }
+    form_.ShowTaglineCount(*total_, count);
+    // Taglines there are, but none within the limits: said, with the limits named.
+    if (count == 0 && *total_ > 0) {
+      form_.ReportStatus(NoTaglineWithinLimits(files_.collection.limits));
     }
   }
   void TemplateStarted() override {

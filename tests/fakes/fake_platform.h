@@ -185,6 +185,11 @@ class FakeDialogs final : public Dialogs {
     saveRequests.push_back(request);
     return Next(saveResults);
   }
+  std::optional<std::string> OpenFolder(const FileDialogRequest& request) override {
+    log_.Add("folder dialog");
+    folderRequests.push_back(request);
+    return Next(folderResults);
+  }
   std::optional<Font> ChooseFont(const Font& initial) override {
     log_.Add("font dialog");
     fontRequests.push_back(initial);
@@ -193,9 +198,10 @@ class FakeDialogs final : public Dialogs {
     fontResults.pop_front();
     return r;
   }
-  std::deque<std::optional<std::string>> openResults, saveResults;  // cancelled when empty
+  // Cancelled when empty.
+  std::deque<std::optional<std::string>> openResults, saveResults, folderResults;
   std::deque<std::optional<Font>> fontResults;
-  std::vector<FileDialogRequest> openRequests, saveRequests;
+  std::vector<FileDialogRequest> openRequests, saveRequests, folderRequests;
   std::vector<Font> fontRequests;
 
  private:

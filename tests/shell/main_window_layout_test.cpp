@@ -263,7 +263,7 @@ TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
       // Reading order: row by row, left to right.
       {Find<QWidget>("TabSheet1"), {"Button4", "Button5", "Mailit"}},
       {Find<QWidget>("TabSheet2"),
-       {"TagfileFilenameBox", "Button1", "SourceFilenameBox", "Button2", "DestinationFilenameBox",
+       {"TagfileFilenameBox", "Button1", "FolderButton", "SourceFilenameBox", "Button2", "DestinationFilenameBox",
         "Button3", "SwitchTimeBox", "Button6", "StartMinimizedBox", "CloseAfterPickBox",
         "OneInstanceBox", "PickOrderBox", "MaxLinesBox", "MaxLengthBox"}},
       {Find<QWidget>("TabSheet3"), {"SourceMemo", "SaveButton", "Button8"}},

@@ -129,6 +129,20 @@ std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest& request)
   return RunFileDialog(request, QFileDialog::AcceptOpen);
 }
 
+std::optional<std::string> QtDialogs::OpenFolder(const FileDialogRequest& request) {
+  QFileDialog dialog(app_.BoxOwner());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  // The files stay in view, so the user sees which folder holds the taglines.
+  dialog.setOption(QFileDialog::ShowDirsOnly, false);
+  if (!request.InitialDir.empty())
+    dialog.setDirectory(QFile::decodeName(request.InitialDir.c_str()));
+  if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
+  const QStringList folders = dialog.selectedFiles();
+  if (folders.isEmpty()) return std::nullopt;
+  return QFile::encodeName(folders.first()).toStdString();
+}
+
 std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request) {
   return RunFileDialog(request, QFileDialog::AcceptSave);
 }

@@ -23,6 +23,7 @@ class QtDialogs final : public Dialogs {
   explicit QtDialogs(const QtApplicationObject& app) : app_(app) {}
 
   std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
+  std::optional<std::string> OpenFolder(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
   std::optional<Font> ChooseFont(const Font& initial) override;
 
