@@ -445,7 +445,19 @@ void MainWindow::onTaglineLimitsChanged() {
 }
 
 void MainWindow::onEditClicked() {
-  if (editor_) editor_->Open();
+  if (!editor_) return;
+  // The editor edits one file: of a folder, the one the selected tagline comes from, else the
+  // first in the list.
+  std::string file;
+  if (IsFolder(settings_.Tagfile)) {
+    const int row = TaglineListSelection();
+    file = taglineModel_->Source(row >= 0 ? row : 0);
+    if (file.empty()) {
+      ReportStatus(kNoFileToEdit);
+      return;
+    }
+  }
+  editor_->Open(file);
 }
 
 void MainWindow::onRefreshClicked() { ReadTaglines(); }

@@ -56,6 +56,7 @@ inline constexpr const char* kSourceSaved = "Source file saved !";
 inline constexpr const char* kNoTaglinesAvailable = "No taglines available !";
 inline constexpr const char* kNoTaglineSelected = "No tagline selected !";
 inline constexpr const char* kTotalTaglines = "Total taglines:";
+inline constexpr const char* kNoFileToEdit = "ERROR: The folder holds no file with taglines !";
 // The countdown's button; %1 is the seconds left. Alt+K reaches it without the focus.
 inline constexpr const char* kKeepOpenCaption = "&Keep open (%1)";
 

@@ -177,19 +177,33 @@ void MainWindow::BuildLayout() {
 
   // Reading order: the tabs, then each page from top left to bottom right. The window opens
   // with the focus on the pick button.
-  SetTabOrder({pages_->tabBar(),    pickButton_,
-               exitButton_,         mailLink_,
-               tagfileBox_,         selectTagfileButton_,
-               sourceBox_,          selectSourceButton_,
-               destinationBox_,     selectDestinationButton_,
-               switchTimeBox_,      fontButton_,
-               startMinimizedBox_,  closeAfterPickBox_,
-               oneInstanceBox_,     pickOrderBox_,
-               maxLinesBox_,        maxLengthBox_,
-               sourceMemo_,         saveSourceButton_,
-               reloadSourceButton_, taglineList_,
-               useTaglineButton_,   refreshButton_,
-               editButton_,         resultMemo_});
+  SetTabOrder({pages_->tabBar(),
+               pickButton_,
+               exitButton_,
+               mailLink_,
+               tagfileBox_,
+               selectTagfileButton_,
+               selectTagfolderButton_,
+               sourceBox_,
+               selectSourceButton_,
+               destinationBox_,
+               selectDestinationButton_,
+               switchTimeBox_,
+               fontButton_,
+               startMinimizedBox_,
+               closeAfterPickBox_,
+               oneInstanceBox_,
+               pickOrderBox_,
+               maxLinesBox_,
+               maxLengthBox_,
+               sourceMemo_,
+               saveSourceButton_,
+               reloadSourceButton_,
+               taglineList_,
+               useTaglineButton_,
+               refreshButton_,
+               editButton_,
+               resultMemo_});
   pickButton_->setFocus();
   // The size of the design at the default font; larger where the font needs it.
   resize(minimumSizeHint().expandedTo({409, 178}));

@@ -12,14 +12,34 @@ int TaglineListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant TaglineListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= Count() || role != Qt::DisplayRole) return {};
-  return platform::OneLineText(platform::DecodeBytes(Entry(index.row())));
+  if (!index.isValid() || index.row() >= Count()) return {};
+  if (role == Qt::DisplayRole) {
+    return platform::OneLineText(platform::DecodeBytes(Entry(index.row())));
+  }
+  if (role == Qt::ToolTipRole) {
+    const std::string file = Source(index.row());
+    if (!file.empty()) return QStringLiteral("From ") + platform::DecodeBytes(file);
+  }
+  return {};
+}
+
+void TaglineListModel::SetSources(std::vector<std::string> files, std::vector<std::size_t> fileOf) {
+  files_ = std::move(files);
+  fileOf_ = std::move(fileOf);
+}
+
+std::string TaglineListModel::Source(int row) const {
+  const auto at = static_cast<std::size_t>(row);
+  if (row < 0 || at >= fileOf_.size() || fileOf_[at] >= files_.size()) return {};
+  return files_[fileOf_[at]];
 }
 
 void TaglineListModel::Clear() {
   if (entries_.empty()) return;
   beginResetModel();
   entries_.clear();
+  files_.clear();
+  fileOf_.clear();
   endResetModel();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/tagline_collection.h"
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
+#include "files/collection_files.h"
 #include "files/io_error.h"
 #include "platform/qt/one_line_text.h"
 #include "platform/qt/plain_tool_tip.h"
@@ -202,6 +203,9 @@ std::optional<std::size_t> MainWindow::RefillTaglineList() {
   }
   // The list keeps what was read before a read error.
   taglineModel_->Append(std::move(list.entries));
+  if (IsFolder(settings_.Tagfile)) {
+    taglineModel_->SetSources(std::move(list.paths), std::move(list.memberOf));
+  }
   if (list.error) throw *list.error;
   return listed;
 }

@@ -119,7 +119,8 @@ void TaglineEditor::BuildMenu() {
   connect(saveKey, &QAction::triggered, this, [this] { onSaveKeyPressed(); });
 }
 
-void TaglineEditor::Open() {
+void TaglineEditor::Open(const std::string& file) {
+  file_ = file.empty() ? settings_.Tagfile : file;
   platform::Dispatch(platform_.app, [this] {
     ApplyMemoFont();
     platform::ShowInFront(*this);
@@ -177,7 +178,7 @@ void TaglineEditor::closeEvent(QCloseEvent* event) {
 void TaglineEditor::LoadMemo() {
   std::string bytes;
   try {
-    bytes = LoadTextNormalized(settings_.Tagfile, &lineEnds_);
+    bytes = LoadTextNormalized(file_, &lineEnds_);
   } catch (...) {
     memo_->Clear();
     throw;
@@ -205,12 +206,12 @@ bool TaglineEditor::OfferToSave() {
 bool TaglineEditor::SaveMemo() {
   const std::string_view text = memo_->Bytes();
   if (encoding_ == TextEncoding::kUtf8) {
-    SaveTextExact(settings_.Tagfile, text);
+    SaveTextExact(file_, text);
   } else if (std::optional<std::string> bytes = FromUtf8(text, encoding_)) {
-    SaveTextExact(settings_.Tagfile, *bytes);
+    SaveTextExact(file_, *bytes);
   } else {
     if (!platform_.boxes.ConfirmationBox(kConfirmConvertToUtf8)) return false;
-    SaveTextExact(settings_.Tagfile, text);
+    SaveTextExact(file_, text);
     encoding_ = TextEncoding::kUtf8;
   }
   // The file now holds the memo's text: leaving asks nothing until the next edit.

@@ -35,9 +35,10 @@ class TaglineEditor final : public QMainWindow {
   TaglineEditor(ProgramSettings& settings, platform::Platform& platform, QWidget* mainWindow,
                 std::function<void()> readTaglines, QWidget* parent = nullptr);
 
-  // The main window's "Edit" button: show the editor, load the tagline file, disable the
-  // main window. A file that cannot be loaded stops it before the main window is disabled.
-  void Open();
+  // The main window's "Edit" button: show the editor, load the tagline file (or file, one of
+  // a folder of them), disable the main window. A file that cannot be loaded stops it before
+  // the main window is disabled.
+  void Open(const std::string& file = {});
 
   // While the editor is open: restored when minimised, shown, raised and activated. Nothing
   // while it is closed.
@@ -76,6 +77,7 @@ class TaglineEditor final : public QMainWindow {
 
   ByteMemo* memo_ = nullptr;
   ProgramSettings& settings_;
+  std::string file_;  // the file open in the memo
   platform::Platform& platform_;
   QWidget* mainWindow_;
   std::function<void()> readTaglines_;

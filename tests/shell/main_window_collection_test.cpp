@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +91,46 @@ TEST_F(MainWindowCollectionTest, FolderChooserTakesAFolderAndCountsAllItsTagline
   form->PickTagline();
   const std::set<std::string> taglines = {"one", "two", "first", "second"};
   EXPECT_TRUE(taglines.count(Written().substr(0, Written().find('\r')))) << Written();
+}
+
+// Of a folder, the list names each tagline's file, and Edit opens the file of the selected one
+// (the first file while none is selected).
+TEST_F(MainWindowCollectionTest, ListNamesEachTaglinesFileAndEditOpensIt) {
+  std::filesystem::create_directory(Path("quotes"));
+  WriteFile("quotes/a.txt", "one\r\n");
+  WriteFile("quotes/b.txt", "two\r\nthree\r\n");
+  settings.Tagfile = Path("quotes");
+  form->ReadTaglines();
+  ASSERT_EQ(ListCount(), 3);
+  const auto tip = [this](int row) {
+    return TaglineList()->model()->index(row, 0).data(Qt::ToolTipRole).toString().toStdString();
+  };
+  EXPECT_EQ(tip(0), "From " + Path("quotes/a.txt"));
+  EXPECT_EQ(tip(2), "From " + Path("quotes/b.txt"));
+
+  const auto editedText = [this] {
+    const auto* memo = edit->findChild<QsciScintilla*>(QStringLiteral("MemoField"));
+    return memo ? memo->text().toStdString() : std::string("no memo");
+  };
+  const auto leaveEditor = [this] {
+    fake.boxes.answers = {false};
+    edit->findChild<QAction*>(QStringLiteral("Exit1"))->trigger();
+  };
+  Tabs()->setCurrentIndex(static_cast<int>(MainWindow::Page::kTaglines));
+  QTest::mouseClick(Find<QPushButton>("Button9"), Qt::LeftButton);
+  EXPECT_EQ(editedText(), "one\r\n");
+  leaveEditor();
+
+  TaglineList()->setCurrentIndex(TaglineList()->model()->index(2, 0));
+  QTest::mouseClick(Find<QPushButton>("Button9"), Qt::LeftButton);
+  EXPECT_EQ(editedText(), "two\r\nthree\r\n");
+  leaveEditor();
+
+  // A plain file has no sources to name.
+  WriteFile("tags.txt", "plain\r\n");
+  settings.Tagfile = Path("tags.txt");
+  form->ReadTaglines();
+  EXPECT_EQ(tip(0), "");
 }
 
 TEST_F(MainWindowCollectionTest, SettingsTabShowsAndSetsTheOrderAndTheLimits) {

@@ -263,9 +263,9 @@ TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
       // Reading order: row by row, left to right.
       {Find<QWidget>("TabSheet1"), {"Button4", "Button5", "Mailit"}},
       {Find<QWidget>("TabSheet2"),
-       {"TagfileFilenameBox", "Button1", "FolderButton", "SourceFilenameBox", "Button2", "DestinationFilenameBox",
-        "Button3", "SwitchTimeBox", "Button6", "StartMinimizedBox", "CloseAfterPickBox",
-        "OneInstanceBox", "PickOrderBox", "MaxLinesBox", "MaxLengthBox"}},
+       {"TagfileFilenameBox", "Button1", "FolderButton", "SourceFilenameBox", "Button2",
+        "DestinationFilenameBox", "Button3", "SwitchTimeBox", "Button6", "StartMinimizedBox",
+        "CloseAfterPickBox", "OneInstanceBox", "PickOrderBox", "MaxLinesBox", "MaxLengthBox"}},
       {Find<QWidget>("TabSheet3"), {"SourceMemo", "SaveButton", "Button8"}},
       {Find<QWidget>("TabSheet4"), {"ListBoxManual", "Button7", "Button10", "Button9"}},
       {Find<QWidget>("TabSheet5"), {"LastResultMemo"}},

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -45,10 +46,16 @@ class TaglineEditorTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   // A tagline file with these bytes, opened in the editor.
-  void OpenWith(const std::string& bytes) {
-    settings.Tagfile = Path("taglines.txt");
+  void OpenWith(const std::string& bytes, const std::string& name = "taglines.txt") {
+    settings.Tagfile = Path(name);
+    std::filesystem::create_directories(std::filesystem::path(settings.Tagfile).parent_path());
     Write(settings.Tagfile, bytes);
     form.Open();
+  }
+  // Behind the editor's back a folder takes the place of the open file: saving it fails.
+  void MakeSavesFail() const {
+    std::filesystem::remove(settings.Tagfile);
+    std::filesystem::create_directory(settings.Tagfile);
   }
   // A part of the editor by its name.
   template <typename T>

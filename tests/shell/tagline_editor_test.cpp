@@ -237,19 +237,21 @@ TEST_F(TaglineEditorTest, AFailedSaveKeepsTheTextAndAFailedExitLeavesTheMainWind
     std::string target;
   };
   const std::vector<Case> cases = {
-      {"the tagline path is a folder", "folder"},
+      {"the tagline path is a folder", "taglines.txt"},
       {"its folder is gone", "gone/taglines.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fake.app.errors.clear();
     reads = 0;
-    OpenWith("one\r\n");
+    OpenWith("one\r\n", c.target);
     Append("two");
     // The file goes away behind the editor's back.
-    std::filesystem::remove(settings.Tagfile);
-    std::filesystem::create_directory(Path("folder"));
-    settings.Tagfile = Path(c.target);
+    if (c.target == "taglines.txt") {
+      MakeSavesFail();
+    } else {
+      std::filesystem::remove_all(Path("gone"));
+    }
 
     fake.boxes.answers = {true};
     Choose("Save1");
@@ -272,7 +274,7 @@ TEST_F(TaglineEditorTest, AFailedSaveKeepsTheTextAndAFailedExitLeavesTheMainWind
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(reads, 1);
-    std::filesystem::remove(Path("folder"));
+    std::filesystem::remove_all(settings.Tagfile);
   }
 }
 
@@ -291,7 +293,7 @@ TEST_F(TaglineEditorTest, ClosingTheWindowGoesThroughExit) {
 TEST_F(TaglineEditorTest, ACloseThatCannotSaveKeepsTheEditorOpen) {
   OpenWith("one\r\n");
   Append("two");
-  settings.Tagfile = Path("gone/taglines.txt");
+  MakeSavesFail();
   fake.boxes.saveAnswers = {SaveAnswer::kSave};
   QCloseEvent event;
   QCoreApplication::sendEvent(&form, &event);

@@ -146,7 +146,7 @@ TEST_F(TaglineEditorUnsavedTest, AFailedCtrlSSaveShowsTheErrorAndLeavingStillAsk
   OpenWith("one\r\n");
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   Append("two");
-  settings.Tagfile = Path("gone/taglines.txt");
+  MakeSavesFail();
   PressCtrl(Qt::Key_S);
   EXPECT_EQ(fake.app.errors.size(), 1u);
   fake.log.Clear();
