@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <string>
 
-#include "settings/collection_settings.h"
 #include "cli/command_report.h"
 #include "engine/tagline_collection.h"
 #include "engine/tagline_engine.h"
 #include "files/io_error.h"
+#include "settings/collection_settings.h"
 #include "settings/program_settings.h"
 #include "settings/settings_place.h"
 
