@@ -30,8 +30,14 @@ using Args = std::vector<std::string>;
 
 const std::string kProgram = QUILLOP_PICK_PATH;
 constexpr auto kDeadline = 30s;
-// The program itself takes a few MB; a read of a stream holds at most 16 MiB of it.
+// The program itself takes a few MB; a read of a stream holds at most 16 MiB of it. Under
+// AddressSanitizer the buffers a stream's read outgrew stay in its quarantine and the shadow
+// memory comes on top: an unbounded read still goes far past either bound.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kPeakKilobytes = 128 * 1024;
+#else
 constexpr long kPeakKilobytes = 96 * 1024;
+#endif
 
 std::string Repeated(const std::string& text, int times) {
   std::string all;
