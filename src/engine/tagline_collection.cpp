@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/fortune_index.h"
 #include "engine/line_reader.h"
 #include "engine/pick_order.h"
 #include "engine/tagline_file.h"
@@ -183,18 +184,39 @@ CollectionCount CountCollection(const std::string& path, const CollectionOptions
   std::string identity = std::to_string(static_cast<int>(options.format)) + ' ' +
                          std::to_string(options.limits.maxLines) + ' ' +
                          std::to_string(options.limits.maxLength) + '\n';
-  for (const std::string& memberPath : files->paths) {
-    auto file = InputFile::Open(memberPath, bounds);
-    if (!file) {
-      if (!count.folder) return count;
-      continue;
-    }
+  const bool indexUsable = options.format != TaglineFormat::kLines && !options.limits.Any();
+  for (std::size_t i = 0; i < files->paths.size(); ++i) {
     CollectionMember member;
-    member.path = memberPath;
-    member.identity = file->Identity();
-    member.format =
-        options.format == TaglineFormat::kAuto ? DetectTaglineFormat(*file) : options.format;
-    if (!options.limits.Any()) {
+    member.path = files->paths[i];
+    // A fresh fortune index beside a folder's file counts its cookies, and tells it is a
+    // fortune file, without the file being opened.
+    std::optional<InputFile> file;
+    std::optional<std::int64_t> indexCount;
+    if (count.folder && indexUsable) {
+      member.identity = files->identities[i];
+      indexCount = FortuneIndexCount(member.path, member.identity, bounds);
+    }
+    if (!indexCount) {
+      file = InputFile::Open(member.path, bounds);
+      if (!file) {
+        if (!count.folder) return count;
+        continue;
+      }
+      member.identity = file->Identity();
+      if (indexUsable && !count.folder) {
+        indexCount = FortuneIndexCount(member.path, member.identity, bounds);
+      }
+    }
+    member.fromIndex = indexCount.has_value();
+    if (member.fromIndex) {
+      member.format = TaglineFormat::kFortune;
+    } else {
+      member.format =
+          options.format == TaglineFormat::kAuto ? DetectTaglineFormat(*file) : options.format;
+    }
+    if (!options.limits.Any() && member.format == TaglineFormat::kFortune && member.fromIndex) {
+      member.total = member.fitting = *indexCount;
+    } else if (!options.limits.Any()) {
       LineReader reader(*file, BufferFor(*file), ends);
       member.total = member.fitting =
           member.format == TaglineFormat::kFortune ? CountCookies(reader) : CountTaglines(reader);
@@ -247,11 +269,21 @@ CollectionLookup ReadCollectionTagline(const CollectionCount& count, std::uint64
     // The tagline goes out when found: a first CR behind it must not find it read by LF, as the
     // count, which read the whole file, did not.
     std::uint64_t seen = 0;
-    ForEachTagline(*file, member.format, ends, [&](std::string& tagline) {
-      if (!FitsLimits(tagline, limits) || ++seen < wanted) return true;
-      lookup.tagline = std::move(tagline);
-      return false;
-    });
+    const auto find = [&](std::uint64_t target) {
+      seen = 0;
+      ForEachTagline(*file, member.format, ends, [&](std::string& tagline) {
+        if (!FitsLimits(tagline, limits) || ++seen < target) return true;
+        lookup.tagline = std::move(tagline);
+        return false;
+      });
+    };
+    find(wanted);
+    // An index that counts cookies as this reading does not (empty ones) must not fail the
+    // pick: the number wraps round the cookies there are.
+    if (!lookup.tagline && member.fromIndex && seen > 0) {
+      file->SeekTo(0);
+      find((wanted - 1) % seen + 1);
+    }
     return lookup;
   }
   return lookup;

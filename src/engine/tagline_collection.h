@@ -44,6 +44,7 @@ struct CollectionMember {
   FileIdentity identity;
   std::int64_t total = 0;    // taglines in it
   std::int64_t fitting = 0;  // of them, within the limits
+  bool fromIndex = false;    // counted by the fortune index beside it, not by reading it
 };
 
 struct CollectionCount {

@@ -29,8 +29,8 @@ bool IsFolder(const std::string& path) {
 }
 
 std::optional<CollectionFiles> ListCollectionFiles(const std::string& path) {
-  if (!IsFolder(path)) return CollectionFiles{false, {path}};
-  CollectionFiles files{true, {}};
+  if (!IsFolder(path)) return CollectionFiles{false, {path}, {}};
+  CollectionFiles files{true, {}, {}};
   const std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
   if (!dir) return std::nullopt;
   const std::string prefix = path.ends_with('/') ? path : path + '/';
@@ -50,6 +50,7 @@ std::optional<CollectionFiles> ListCollectionFiles(const std::string& path) {
     if (::stat(member.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
     if (!seen.emplace(status.st_dev, status.st_ino).second) continue;
     files.paths.push_back(std::move(member));
+    files.identities.push_back(IdentityOf(status));
   }
   return files;
 }

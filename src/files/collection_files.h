@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "files/file_identity.h"
+
 namespace quillop {
 
 struct CollectionFiles {
   bool folder = false;
   // In name order for a folder.
   std::vector<std::string> paths;
+  // Of a folder, each file's identity as the listing found it.
+  std::vector<FileIdentity> identities;
 };
 
 // A file stands for itself, whatever it is (opening it tells whether it can be read). A folder

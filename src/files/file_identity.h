@@ -3,6 +3,7 @@
 // a symbolic or a hard link) are recognised as the same file, and whether a file is still
 // as it was when it was last looked at.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -33,5 +34,7 @@ struct FileIdentity {
 
 // Identity of an open descriptor; throws IoError (naming path) when fstat fails.
 FileIdentity IdentityOf(int fd, const char* path);
+// Identity from what stat or fstat told.
+FileIdentity IdentityOf(const struct stat& status);
 
 }  // namespace quillop

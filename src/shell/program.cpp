@@ -11,6 +11,7 @@
 #include "files/example_files.h"
 #include "files/program_file.h"
 #include "platform/qt/abrupt_exit.h"
+#include "platform/qt/exit_deadline.h"
 #include "platform/qt/local_copies.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_platform.h"
@@ -90,7 +91,10 @@ int main(int argc, char** argv) {
   ProgramWindows windows(settings, platform, QIcon(QStringLiteral(":/quillop/icon-32.png")),
                          ProgramIcon());
   // Refused: the user has been told and the other copy asked forward; nothing to save.
-  if (windows.Refused()) return 0;
+  if (windows.Refused()) {
+    platform::EndWithin(platform::kTeardownDeadline, 0);
+    return 0;
+  }
   comeForward = [&windows] { windows.Main().ShowMainWindow(); };
   windows.Main().SetPickMemoryFile(PickMemoryFileName(SettingsFileName()));
   if (firstStart) windows.Main().OfferExamples(ExamplesFolder());
@@ -100,5 +104,7 @@ int main(int argc, char** argv) {
   platform::QtApplication::exec();
 
   windows.End();
+  // All is saved: Qt's teardown may not hold the process up.
+  platform::EndWithin(platform::kTeardownDeadline, 0);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -650,11 +651,76 @@ TEST_F(CollectionTest, MemoryThatCannotBeKeptIsToldAndThePickGoesOn) {
 
 // --- The fortune files of the system, where installed --------------------------------------
 
+// A fortune index (name.dat) beside a fortune file gives its count without the text being
+// read, when it is fresh and whole; any other is passed over and the text counted.
+TEST_F(CollectionTest, FreshFortuneIndexGivesTheCount) {
+  const std::string text = "first\n%\nsecond\n%\n";
+  // The header (version, count, longest, shortest, flags, delimiter) and count + 1 offsets.
+  const auto index = [](std::uint32_t version, std::uint32_t count, char delimiter,
+                        std::uint32_t end) {
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t n) {
+      for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((n >> shift) & 0xff);
+    };
+    for (const std::uint32_t n : {version, count, 6u, 7u, 0u}) put(n);
+    bytes += std::string{delimiter, '\0', '\0', '\0'};
+    for (std::uint32_t i = 0; i < count; ++i) put(i);
+    put(end);
+    return bytes;
+  };
+  const auto size = static_cast<std::uint32_t>(text.size());
+  struct Case {
+    const char* name;
+    std::string index;
+    bool olderThanText;
+    TaglineFormat format;
+    std::int64_t counted;
+    bool fromIndex;
+  };
+  // An index that claims three cookies shows that its count was taken.
+  const Case cases[] = {
+      {"fresh, version 2", index(2, 3, '%', size), false, TaglineFormat::kAuto, 3, true},
+      {"fresh, version 1", index(1, 3, '%', size), false, TaglineFormat::kAuto, 3, true},
+      {"fresh, format fortune", index(2, 3, '%', size), false, TaglineFormat::kFortune, 3, true},
+      {"format lines reads lines", index(2, 3, '%', size), false, TaglineFormat::kLines, 4, false},
+      {"older than the text", index(2, 3, '%', size), true, TaglineFormat::kAuto, 2, false},
+      {"another delimiter", index(2, 3, '#', size), false, TaglineFormat::kAuto, 2, false},
+      {"unknown version", index(3, 3, '%', size), false, TaglineFormat::kAuto, 2, false},
+      {"ends before the text", index(2, 3, '%', size - 1), false, TaglineFormat::kAuto, 2, false},
+      {"cut short", index(2, 3, '%', size).substr(0, 30), false, TaglineFormat::kAuto, 2, false},
+      {"empty", "", false, TaglineFormat::kAuto, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Put("cookies", text);
+    Put("cookies.dat", c.index);
+    if (c.olderThanText) {
+      const auto now = std::filesystem::last_write_time(path);
+      std::filesystem::last_write_time(path + ".dat", now - std::chrono::hours(1));
+    }
+    const CollectionCount count = CountCollection(path, Reading(c.format));
+    ASSERT_TRUE(count.opened);
+    EXPECT_EQ(count.total, c.counted);
+    ASSERT_EQ(count.members.size(), 1u);
+    EXPECT_EQ(count.members[0].fromIndex, c.fromIndex);
+    // Every number the count allows reaches a cookie, also past the cookies there are.
+    for (std::uint64_t k = 1; k <= static_cast<std::uint64_t>(c.counted); ++k) {
+      const CollectionLookup lookup = ReadCollectionTagline(count, k, {});
+      ASSERT_TRUE(lookup.tagline) << k;
+    }
+    if (c.fromIndex) {
+      EXPECT_EQ(ReadCollectionTagline(count, 3, {}).tagline, "first");
+    }
+  }
+}
+
 TEST_F(CollectionTest, SystemFortunesCountEachFileOnce) {
   if (!IsFolder(kSystemFortunes)) GTEST_SKIP() << kSystemFortunes << " is not installed";
   const CollectionCount count = CountCollection(kSystemFortunes, {});
   ASSERT_TRUE(count.opened);
   EXPECT_GT(count.total, 10000);
+  // A limit no cookie reaches makes every file be read: its count by reading, not by index.
+  const CollectionOptions byReading = Reading(TaglineFormat::kAuto, {1 << 30, 0});
   // The files themselves, links and indexes aside, counted one by one.
   std::int64_t byFile = 0;
   int links = 0;
@@ -662,23 +728,16 @@ TEST_F(CollectionTest, SystemFortunesCountEachFileOnce) {
     const std::string name = entry.path().filename().string();
     if (entry.is_symlink()) ++links;
     if (entry.is_symlink() || !entry.is_regular_file() || name.ends_with(".dat")) continue;
-    byFile += CountCollection(entry.path().string(), {}).total;
+    byFile += CountCollection(entry.path().string(), byReading).total;
   }
   EXPECT_GT(links, 0);
   EXPECT_EQ(count.total, byFile);
   for (const CollectionMember& member : count.members) {
     EXPECT_FALSE(member.path.ends_with(".u8")) << member.path;
     EXPECT_EQ(member.format, TaglineFormat::kFortune) << member.path;
-    // Debian ships each file's index beside it, its count of cookies in bytes 4 to 7, big
-    // endian: a count made by other hands.
-    const std::string index = member.path + ".dat";
-    if (!std::filesystem::exists(index)) continue;
-    const std::string header = ReadBytes(index).substr(0, 8);
-    ASSERT_EQ(header.size(), 8u) << index;
-    std::int64_t indexed = 0;
-    for (std::size_t i = 4; i < 8; ++i)
-      indexed = indexed * 256 + static_cast<unsigned char>(header[i]);
-    EXPECT_EQ(member.total, indexed) << member.path;
+    // Debian ships each file's index beside it: its count spares the reading, and agrees.
+    EXPECT_EQ(member.fromIndex, std::filesystem::exists(member.path + ".dat")) << member.path;
+    EXPECT_EQ(member.total, CountCollection(member.path, byReading).total) << member.path;
   }
 
   files.tagfile = kSystemFortunes;
