@@ -174,6 +174,11 @@ void ForEachTagline(InputFile& file, TaglineFormat format, LineEnds ends,
   }
 }
 
+std::string StampOfFile(const std::string& path, TaglineFormat format, const FileIdentity& file) {
+  return path + '\n' + std::to_string(static_cast<int>(format)) + ' ' + std::to_string(file.inode) +
+         ' ' + std::to_string(file.size) + ' ' + std::to_string(file.modifiedNanoseconds) + '\n';
+}
+
 CollectionCount CountCollection(const std::string& path, const CollectionOptions& options,
                                 LineEnds ends, const ReadBounds& bounds) {
   CollectionCount count;
@@ -232,9 +237,7 @@ CollectionCount CountCollection(const std::string& path, const CollectionOptions
     }
     count.total += member.total;
     count.fitting += member.fitting;
-    identity += member.path + '\n' + std::to_string(static_cast<int>(member.format)) + ' ' +
-                std::to_string(member.identity.inode) + ' ' + std::to_string(member.identity.size) +
-                ' ' + std::to_string(member.identity.modifiedNanoseconds) + '\n';
+    identity += StampOfFile(member.path, member.format, member.identity);
     count.members.push_back(std::move(member));
   }
   count.opened = true;
@@ -294,6 +297,7 @@ CollectionList ReadCollectionList(const std::string& path, const CollectionOptio
   CollectionList list;
   const std::optional<CollectionFiles> files = ListCollectionFiles(path);
   if (!files) return list;
+  list.folder = files->folder;
   for (const std::string& memberPath : files->paths) {
     auto file = InputFile::Open(memberPath, bounds);
     if (!file) {

@@ -47,6 +47,10 @@ struct CollectionMember {
   bool fromIndex = false;    // counted by the fortune index beside it, not by reading it
 };
 
+// What of one file goes into a collection's stamp: its name, how it is read, and its inode,
+// size and time, so that a changed file changes the stamp.
+std::string StampOfFile(const std::string& path, TaglineFormat format, const FileIdentity& file);
+
 struct CollectionCount {
   bool opened = false;  // false: the file or folder did not open (errno tells why)
   bool folder = false;
@@ -77,6 +81,7 @@ CollectionLookup ReadCollectionTagline(const CollectionCount& count, std::uint64
 // files they come from. A plain tagline file is listed as ReadTaglineList does.
 struct CollectionList {
   bool opened = false;  // false: the file or folder did not open (errno tells why)
+  bool folder = false;
   std::vector<std::string> entries;
   std::vector<std::size_t> memberOf;  // for each entry, its file in paths
   std::vector<std::string> paths;

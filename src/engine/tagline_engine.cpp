@@ -115,9 +115,7 @@ class TaglineSource {
   // Changes with the collection: its files, their sizes and times, the format and the limits.
   std::uint64_t Stamp() const {
     if (!index_) return collection_->stamp;
-    const FileIdentity& file = index_->file;
-    return TextHash(files_.tagfile + '\n' + std::to_string(file.inode) + '\n' +
-                    std::to_string(file.size) + '\n' + std::to_string(file.modifiedNanoseconds));
+    return TextHash(StampOfFile(files_.tagfile, TaglineFormat::kLines, index_->file));
   }
 
   std::int64_t Fitting() const { return index_ ? index_->count : collection_->fitting; }

@@ -438,9 +438,8 @@ void MainWindow::onPickOrderChosen() {
   settings_.PickOrder = PickOrderName(static_cast<PickOrder>(pickOrderBox_->currentData().toInt()));
 }
 
+// The settings already follow the boxes step by step.
 void MainWindow::onTaglineLimitsChanged() {
-  settings_.MaxTaglineLines = maxLinesBox_->value();
-  settings_.MaxTaglineLength = maxLengthBox_->value();
   if (!settings_.Tagfile.empty()) CheckNumberOfTags();
 }
 

@@ -214,9 +214,14 @@ class MainWindow final : public QWidget {
   TaglineFiles Files() const;
   void ReadSourcefile();
   void WriteManualPick(const std::string& tagline);
-  // Clears the list and its hint and refills it; the number listed, or nothing when the file
-  // did not open.
-  std::optional<std::size_t> RefillTaglineList();
+  // What a refill of the list found: the number listed and, for a folder or with limits, the
+  // collection's count and how many of its taglines fit.
+  struct ListedTaglines {
+    std::size_t listed = 0;
+    std::optional<std::pair<std::int64_t, std::int64_t>> counted;
+  };
+  // Clears the list and its hint and refills it; nothing when the file did not open.
+  std::optional<ListedTaglines> RefillTaglineList();
   void ShowTaglineCount(std::int64_t count);
   // With limits: the collection's count and how many of its taglines fit.
   void ShowTaglineCount(std::int64_t total, std::int64_t fitting);
@@ -282,8 +287,6 @@ class MainWindow final : public QWidget {
 
   ProgramSettings& settings_;
   std::string pickMemoryFile_;
-  // The collection's count and how many fit, as the list last read them; none for a plain file.
-  std::optional<std::pair<std::int64_t, std::int64_t>> listedCount_;
   platform::Platform& platform_;
   ReadBounds readBounds_;
   TaglineEngine engine_;

@@ -16,7 +16,6 @@
 #include "engine/tagline_collection.h"
 #include "engine/tagline_file.h"
 #include "engine/text_file.h"
-#include "files/collection_files.h"
 #include "files/io_error.h"
 #include "platform/qt/one_line_text.h"
 #include "platform/qt/plain_tool_tip.h"
@@ -179,14 +178,15 @@ void MainWindow::ReportStatus(const std::string& text, const std::string& fileEr
   emit statusChanged(text);
 }
 
-std::optional<std::size_t> MainWindow::RefillTaglineList() {
+std::optional<MainWindow::ListedTaglines> MainWindow::RefillTaglineList() {
   taglineModel_->Clear();
   SetTaglineListHint("");
   CollectionList list;
   int openError = 0;
+  const CollectionOptions options = CollectionOptionsOf(settings_);
   const bool read = Reading([&] {
-    list = ReadCollectionList(settings_.Tagfile, CollectionOptionsOf(settings_), kTaglineListCap,
-                              LineEnds::kFile, readBounds_);
+    list = ReadCollectionList(settings_.Tagfile, options, kTaglineListCap, LineEnds::kFile,
+                              readBounds_);
     if (!list.opened) openError = errno;
   });
   if (!read) return std::nullopt;
@@ -194,18 +194,13 @@ std::optional<std::size_t> MainWindow::RefillTaglineList() {
     ReportStatus(kTaglinesNotOpened, FileErrorText(settings_.Tagfile, openError));
     return std::nullopt;
   }
-  const std::size_t listed = list.entries.size();
+  ListedTaglines listed;
+  listed.listed = list.entries.size();
   // A folder or limits count the collection as they list it; a plain file counts its list.
-  if (list.total > 0 || list.paths.size() != 1) {
-    listedCount_ = {list.total, list.fitting};
-  } else {
-    listedCount_.reset();
-  }
+  if (list.folder || options.limits.Any()) listed.counted = {list.total, list.fitting};
   // The list keeps what was read before a read error.
   taglineModel_->Append(std::move(list.entries));
-  if (IsFolder(settings_.Tagfile)) {
-    taglineModel_->SetSources(std::move(list.paths), std::move(list.memberOf));
-  }
+  if (list.folder) taglineModel_->SetSources(std::move(list.paths), std::move(list.memberOf));
   if (list.error) throw *list.error;
   return listed;
 }
@@ -213,15 +208,15 @@ std::optional<std::size_t> MainWindow::RefillTaglineList() {
 void MainWindow::ReadTaglines() {
   if (DeferWhileReading(&MainWindow::ReadTaglines)) return;
   if (settings_.Tagfile.empty()) return;
-  const std::optional<std::size_t> listed = RefillTaglineList();
+  const std::optional<ListedTaglines> listed = RefillTaglineList();
   if (!listed) return;
-  capWarning_->setVisible(*listed == kTaglineListCap);
-  if (!listedCount_) {
-    SetTagCountText(CountLabel(static_cast<std::int64_t>(*listed)));
-  } else if (settings_.MaxTaglineLines > 0 || settings_.MaxTaglineLength > 0) {
-    SetTagCountText(CountLabel(listedCount_->first, listedCount_->second));
+  capWarning_->setVisible(listed->listed == kTaglineListCap);
+  if (!listed->counted) {
+    SetTagCountText(CountLabel(static_cast<std::int64_t>(listed->listed)));
+  } else if (CollectionOptionsOf(settings_).limits.Any()) {
+    SetTagCountText(CountLabel(listed->counted->first, listed->counted->second));
   } else {
-    SetTagCountText(CountLabel(listedCount_->first));
+    SetTagCountText(CountLabel(listed->counted->first));
   }
 }
 
