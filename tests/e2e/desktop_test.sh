@@ -45,24 +45,6 @@ wait_exit() {
   RC=$?
 }
 
-menu_is_open() {
-  [ "$(xdotool search --onlyvisible --class '^quillop$' | wc -l)" -gt "$1" ]
-}
-
-# Right-clicks the tray icon until its menu opens (the icon may still be docking).
-open_tray_menu() {
-  local icon before
-  for _ in 1 2 3 4 5; do
-    icon=$(e2e_tray_icon_window)
-    [ -n "$icon" ] || e2e_fail "no tray icon"
-    eval "$(xdotool getwindowgeometry --shell "$icon")"
-    before=$(xdotool search --onlyvisible --class '^quillop$' | wc -l)
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
-    e2e_wait_for 3 menu_is_open "$before" && return 0
-  done
-  e2e_fail "the tray menu did not open"
-}
-
 scenario_closeafterpick() {
   e2e_start_display tray
   make_files
@@ -102,11 +84,11 @@ scenario_traymenu() {
   e2e_wait_for 15 e2e_tray_icon_window || e2e_fail "the icon did not dock in the tray"
   rm -f "$DEST"
 
-  open_tray_menu
+  e2e_open_tray_menu
   xdotool key Down Return  # first item: "Quillop automatic"
   e2e_wait_for 10 destination_is_a_pick || e2e_fail "\"Quillop automatic\" wrote no destination"
 
-  open_tray_menu
+  e2e_open_tray_menu
   xdotool key Down Down Down Down Down Return  # last item: "Exit program"
   wait_exit $pid 15
   [ "$RC" -eq 0 ] || e2e_fail "exit code $RC"
@@ -138,7 +120,7 @@ scenario_taskbar() {
     e2e_fail "the close box did not hide the main window"
   kill -0 $pid || e2e_fail "closing the main window ended the program"
 
-  open_tray_menu
+  e2e_open_tray_menu
   xdotool key Down Down Down Return  # "Restore main window"
   e2e_wait_for 10 main_window || e2e_fail "\"Restore main window\" did not show it"
   main=$(main_window)

@@ -268,3 +268,23 @@ e2e_tray_icon_window() {
   first=$(e2e_tray_icon_windows "$@" | head -n1)
   [ -n "$first" ] && echo "$first"
 }
+
+# True once the program shows more windows than the count given (an opened menu is one).
+e2e_menu_is_open() {
+  [ "$(xdotool search --onlyvisible --class '^quillop$' | wc -l)" -gt "$1" ]
+}
+
+# e2e_open_tray_menu [PID]: opens the tray icon's menu (of that copy) on the XEmbed tray with
+# a right click, trying again while the icon is still docking.
+e2e_open_tray_menu() {
+  local icon before
+  for _ in 1 2 3 4 5; do
+    icon=$(e2e_tray_icon_window "$@")
+    [ -n "$icon" ] || e2e_fail "no tray icon"
+    eval "$(xdotool getwindowgeometry --shell "$icon")"
+    before=$(xdotool search --onlyvisible --class '^quillop$' | wc -l)
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+    e2e_wait_for 3 e2e_menu_is_open "$before" && return 0
+  done
+  e2e_fail "the tray menu did not open"
+}

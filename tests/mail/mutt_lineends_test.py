@@ -4,7 +4,7 @@ batch mode it appends no signature), takes its signature from quillop-pick (pipe
 destination a pick wrote (the plain file), and hands the message to a capturing sendmail. Each
 message ends with a fresh expansion of the template, without a stray CR.
 
-    mutt_signature_test.py QUILLOP_PICK
+    mutt_lineends_test.py QUILLOP_PICK
 """
 
 import email
