@@ -30,6 +30,25 @@ if(NOT quillop_link_target STREQUAL "")
   endforeach()
 endif()
 
+# quillop-pick@.service and .timer: a pick for one identity at login and every few minutes,
+# for a mail program that reads one signature file per identity. User units go where the
+# user's systemd looks: /usr/lib/systemd/user for the package, share/systemd/user of the
+# prefix for scripts/install (~/.local/share/systemd/user).
+if(QUILLOP_SYSTEM_INSTALL)
+  set(quillop_units_dir lib/systemd/user)
+else()
+  set(quillop_units_dir ${CMAKE_INSTALL_DATADIR}/systemd/user)
+endif()
+set(pick_service ${CMAKE_BINARY_DIR}/packaging/quillop-pick@.service)
+install(CODE "
+  get_filename_component(prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
+  set(TEMPLATE \"${PROJECT_SOURCE_DIR}/packaging/systemd/quillop-pick@.service.in\")
+  set(OUTPUT \"${pick_service}\")
+  set(PROGRAM \"\${prefix}/${QUILLOP_INSTALL_APPDIR}/quillop-pick\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/pick_unit.cmake\")")
+install(FILES ${pick_service} ${PROJECT_SOURCE_DIR}/packaging/systemd/quillop-pick@.timer
+        DESTINATION ${quillop_units_dir})
+
 if(TARGET quillop)
   # The examples a first start offers; the program finds them from where it lives.
   set(examples ${CMAKE_INSTALL_DATADIR}/quillop/examples)

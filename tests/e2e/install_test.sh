@@ -69,6 +69,8 @@ for program in quillop quillop-pick; do
     e2e_fail "$prefix/bin/$program is no relative link: $(ls -l "$prefix/bin/$program")"
 done
 [ -w "$appdir" ] || e2e_fail "$appdir cannot be written"
+# The user units of a pick per identity, where the user's systemd finds them.
+e2e_check_pick_units "$prefix/share/systemd/user" --man=no
 [ -s "$appdir/install-manifest.txt" ] || e2e_fail "no install manifest in $appdir"
 entry="$prefix/share/applications/quillop.desktop"
 autostart="$XDG_CONFIG_HOME/autostart/quillop.desktop"

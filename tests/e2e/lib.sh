@@ -288,3 +288,34 @@ e2e_open_tray_menu() {
   done
   e2e_fail "the tray menu did not open"
 }
+
+# e2e_check_pick_units UNIT_DIR [VERIFY_OPTION...]: the installed quillop-pick@ service and
+# timer pass systemd-analyze verify for an identity "work" (the service's program must
+# exist), and the service's command, with that identity's settings file where the units say
+# (XDG_CONFIG_HOME/quillop/work.ini, here in a config folder of its own), writes that
+# identity's destination.
+e2e_check_pick_units() {
+  local units=$1 copy="$E2E_TMP/units" config="$E2E_TMP/units-config"
+  shift
+  mkdir -p "$copy" "$config/quillop"
+  cp "$units/quillop-pick@.service" "$copy/quillop-pick@work.service" || e2e_fail "no service in $units"
+  cp "$units/quillop-pick@.timer" "$copy/quillop-pick@work.timer" || e2e_fail "no timer in $units"
+  local runtime=${XDG_RUNTIME_DIR:-$E2E_TMP/runtime}
+  mkdir -p "$runtime" && chmod 700 "$runtime"
+  XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$config systemd-analyze --user verify "$@" \
+    "$copy/quillop-pick@work.service" "$copy/quillop-pick@work.timer" >"$E2E_TMP/verify.txt" 2>&1 ||
+    e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify.txt")"
+  printf 'Work tagline\n' >"$E2E_TMP/work-taglines.txt"
+  printf 'Work\n%%TAG%%\n' >"$E2E_TMP/work-template.txt"
+  printf '[Options]\nTagfile=%s\nSource=%s\nDestination=%s\n' "$E2E_TMP/work-taglines.txt" \
+    "$E2E_TMP/work-template.txt" "$E2E_TMP/work-signature" >"$config/quillop/work.ini"
+  # The command line as systemd runs it: %E is the config folder, %i the identity; the
+  # program's path is quoted as the shell quotes it, for a path without $, % or \.
+  local exec
+  exec=$(sed -n 's/^ExecStart=//p' "$copy/quillop-pick@work.service")
+  exec=${exec//%E/$config}
+  exec=${exec//%i/work}
+  eval "$exec" >"$E2E_TMP/unit-pick.txt" 2>&1 || e2e_fail "the service's command: $(cat "$E2E_TMP/unit-pick.txt")"
+  [ "$(cat "$E2E_TMP/work-signature")" = $'Work\nWork tagline' ] ||
+    e2e_fail "the service's command wrote: $(od -c "$E2E_TMP/work-signature" | head)"
+}

@@ -62,7 +62,8 @@ for path in /usr/bin/quillop /usr/bin/quillop-pick /usr/share/applications/quill
   /usr/share/man/man1/quillop-pick.1.gz /usr/share/bash-completion/completions/quillop-pick \
   /usr/share/doc/quillop/copyright /usr/share/doc/quillop/changelog.Debian.gz \
   /usr/share/icons/hicolor/48x48/apps/quillop.png /usr/share/quillop/examples/taglines.txt \
-  /usr/share/quillop/examples/signature.txt; do
+  /usr/share/quillop/examples/signature.txt /usr/lib/systemd/user/quillop-pick@.service \
+  /usr/lib/systemd/user/quillop-pick@.timer; do
   grep -qx "$path" <<<"$contents" || e2e_fail "the package lacks $path"
 done
 grep -q '^/usr/lib/quillop' <<<"$contents" && e2e_fail "the package has a program folder in /usr/lib"
@@ -78,6 +79,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$E2E_TMP/apt.log"
 installed=$(dpkg -L quillop)
 [ "$(command -v quillop-pick)" = /usr/bin/quillop-pick ] || e2e_fail "quillop-pick is not on PATH"
 man -w quillop-pick >/dev/null 2>&1 || e2e_fail "man does not find quillop-pick(1)"
+e2e_check_pick_units /usr/lib/systemd/user
 
 # --- quillop-pick with its settings in ~/.config/quillop -----------------------------------
 unset XDG_CONFIG_HOME
