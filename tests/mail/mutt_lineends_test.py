@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The mutt recipes of the README, end to end: mutt composes a message through a terminal (in
-batch mode it appends no signature), takes its signature from quillop-pick (piped) or from the
-destination a pick wrote (the plain file), and hands the message to a capturing sendmail. Each
-message ends with a fresh expansion of the template, without a stray CR.
+"""Line ends and encodings through mutt or neomutt: the program composes a message through a
+terminal (in batch mode it appends no signature), takes its signature from quillop-pick
+(piped) or from the destination a pick wrote (the plain file), and hands the message to a
+capturing sendmail. Each message ends with a fresh expansion of the template, without a stray
+CR, whatever the line ends and encodings of the files.
 
-    mutt_lineends_test.py QUILLOP_PICK
+    mutt_lineends_test.py QUILLOP_PICK mutt|neomutt
 """
 
 import email
@@ -30,20 +31,20 @@ def write(path, text):
         f.write(text)
 
 
-def compose_and_send(work, muttrc):
-    """Runs mutt on a terminal, sends the message from the compose menu; True when mutt ended
-    by itself with status 0."""
+def compose_and_send(program, work, muttrc):
+    """Runs the program on a terminal, sends the message from the compose menu; True when it
+    ended by itself with status 0."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(work)
-        # A UTF-8 locale, as a desktop session has: mutt reads the signature in it.
+        # A UTF-8 locale, as a desktop session has: the program reads the signature in it.
         env = dict(os.environ, HOME=work, TERM="vt100", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        os.execvpe("mutt", ["mutt", "-n", "-F", muttrc, "-s", "test", "-i", "body.txt",
+        os.execvpe(program, [program, "-n", "-F", muttrc, "-s", "test", "-i", "body.txt",
                             "you@example.org"], env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
     screen = b""
     sent = False
-    # A guard against a mutt that waits for an answer nobody gives, not a measurement.
+    # A guard against a program that waits for an answer nobody gives, not a measurement.
     give_up = time.monotonic() + 60
     while time.monotonic() < give_up:
         ready, _, _ = select.select([fd], [], [], 0.5)
@@ -51,7 +52,7 @@ def compose_and_send(work, muttrc):
             continue
         try:
             data = os.read(fd, 4096)
-        except OSError:  # the terminal closed: mutt ended
+        except OSError:  # the terminal closed: the program ended
             break
         if not data:
             break
@@ -61,7 +62,7 @@ def compose_and_send(work, muttrc):
             sent = True
     else:
         os.kill(pid, signal.SIGKILL)
-        print("mutt did not end; last screen:", screen[-400:], file=sys.stderr)
+        print(f"{program} did not end; last screen:", screen[-400:], file=sys.stderr)
     os.close(fd)
     _, status = os.waitpid(pid, 0)
     return sent and os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
@@ -77,7 +78,7 @@ def signature_of(message_path):
     return body[len("Hello body\n"):]
 
 
-def run_case(pick, name, line_end, template, sig_dashes, head, recipe,
+def run_case(program, pick, name, line_end, template, sig_dashes, head, recipe,
              taglines=TAGLINES, expanded=EXPANDED, encoding="utf-8"):
     work = tempfile.mkdtemp(prefix="quillop-mutt-")
     try:
@@ -115,8 +116,8 @@ def run_case(pick, name, line_end, template, sig_dashes, head, recipe,
                 if status != 0:
                     failures.append(f"{name}: send {send}: the pick failed ({status})")
                     continue
-            if not compose_and_send(work, muttrc):
-                failures.append(f"{name}: send {send}: mutt did not send")
+            if not compose_and_send(program, work, muttrc):
+                failures.append(f"{name}: send {send}: {program} did not send")
                 continue
         sent = sorted(f for f in os.listdir(work) if f.startswith("sent."))
         if len(sent) != 2:
@@ -132,16 +133,16 @@ def run_case(pick, name, line_end, template, sig_dashes, head, recipe,
 
 
 def main():
-    if shutil.which("mutt") is None:
-        print("mutt is not installed")
+    pick, program = sys.argv[1], sys.argv[2]
+    if shutil.which(program) is None:
+        print(f"SKIP: {program} is not installed")
         return SKIP
-    pick = sys.argv[1]
     cases = [
-        # The template has its own "-- " line: mutt must not add a second.
+        # The template has its own "-- " line: the program must not add a second.
         ("template with dashes", "\r\n", "-- \r\nJane Doe\r\n%TAG%\r\n", "no", "-- \nJane Doe\n",
          "piped --unix"),
-        # mutt adds the "-- " line itself, after an empty line.
-        ("mutt adds the dashes", "\r\n", "Jane Doe\r\n%TAG%\r\n", "yes", "\n-- \nJane Doe\n",
+        # The program adds the "-- " line itself, after an empty line.
+        ("the program adds the dashes", "\r\n", "Jane Doe\r\n%TAG%\r\n", "yes", "\n-- \nJane Doe\n",
          "piped --unix"),
         # Files with Unix line ends need no --unix.
         ("files with LF line ends", "\n", "-- \nJane Doe\n%TAG%\n", "no", "-- \nJane Doe\n",
@@ -161,7 +162,7 @@ def main():
                       "-- \nJürgen\n", recipe, windows_taglines, windows_expanded, "cp1252"))
     failures = []
     for case in cases:
-        failures += run_case(pick, *case)
+        failures += run_case(program, pick, *case)
     for failure in failures:
         print(failure, file=sys.stderr)
     return 1 if failures else 0
