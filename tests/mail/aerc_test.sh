@@ -78,8 +78,10 @@ compose() {
 }
 declare -A address_of=([Personal]=me@example.org [Work]=jane@work.example)
 
-# aerc leaves the file of each postponed message in TMPDIR.
-mail_terminal_start TMPDIR="$E2E_TMP" aerc
+# aerc leaves the file of each postponed message in TMPDIR; its config and cache are the
+# test's own whatever XDG folders the caller has.
+mail_terminal_start TMPDIR="$E2E_TMP" XDG_CONFIG_HOME="$HOME/.config" \
+  XDG_CACHE_HOME="$HOME/.cache" aerc
 mail_terminal_wait_for 30 "[Personal] Connected"
 compose Personal Mail 1 you@example.org
 compose Personal Mail 2 you@example.org
