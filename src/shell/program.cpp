@@ -89,14 +89,13 @@ int main(int argc, char** argv) {
   const bool firstStart = LoadSettings(settings, SettingsFileName()) == SettingsFileState::kMissing;
 
   ProgramWindows windows(settings, platform, QIcon(QStringLiteral(":/quillop/icon-32.png")),
-                         ProgramIcon());
+                         ProgramIcon(), PickMemoryFileName(SettingsFileName()));
   // Refused: the user has been told and the other copy asked forward; nothing to save.
   if (windows.Refused()) {
     platform::EndWithin(platform::kTeardownDeadline, 0);
     return 0;
   }
   comeForward = [&windows] { windows.Main().ShowMainWindow(); };
-  windows.Main().SetPickMemoryFile(PickMemoryFileName(SettingsFileName()));
   if (firstStart) windows.Main().OfferExamples(ExamplesFolder());
 
   // Made last, so that all it needs outlives it at exit.

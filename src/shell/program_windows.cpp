@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <utility>
 
 #include "platform/qt/accessible_roles.h"
 #include "shell/main_window.h"
@@ -11,7 +12,8 @@
 namespace quillop {
 
 ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& platform,
-                               const QIcon& trayIcon, const QIcon& windowIcon, StartUp startUp)
+                               const QIcon& trayIcon, const QIcon& windowIcon,
+                               std::string pickMemoryFile, StartUp startUp)
     : settings_(settings),
       platform_(platform),
       // Every copy joins, so the copies after it count it; only a copy with OneInstance refuses.
@@ -24,6 +26,7 @@ ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& pl
 
   main_ = std::make_unique<MainWindow>(settings, platform);
   main_->setWindowIcon(windowIcon);
+  main_->SetPickMemoryFile(std::move(pickMemoryFile));
   ConnectTray();
   if (startUp == StartUp::kRun) platform::Dispatch(platform.app, [this] { main_->Start(); });
 

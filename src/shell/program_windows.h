@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QPoint>
 #include <memory>
+#include <string>
 
 #include "components/instance_guard.h"
 #include "platform/platform.h"
@@ -25,11 +26,14 @@ class ProgramWindows {
   // kSkip leaves out the main window's start-up steps, for looking at the windows as designed.
   enum class StartUp { kRun, kSkip };
 
-  // settings: already loaded; it and platform outlive this object. Errors raised by the
-  // windows' creation steps go to the default error handler, and creation goes on. With
-  // OneInstance set, a copy that another running copy refuses ends here (Refused()).
+  // settings: already loaded; it and platform outlive this object. pickMemoryFile: where a
+  // shuffle or a sequence keeps its place, known before the start-up pick so that it counts
+  // in the round. Errors raised by the windows' creation steps go to the default error
+  // handler, and creation goes on. With OneInstance set, a copy that another running copy
+  // refuses ends here (Refused()).
   ProgramWindows(ProgramSettings& settings, platform::Platform& platform, const QIcon& trayIcon,
-                 const QIcon& windowIcon, StartUp startUp = StartUp::kRun);
+                 const QIcon& windowIcon, std::string pickMemoryFile,
+                 StartUp startUp = StartUp::kRun);
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;
   // End(), when it has not run yet.

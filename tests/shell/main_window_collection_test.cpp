@@ -180,8 +180,8 @@ TEST_F(MainWindowCollectionTest, LimitsChooseWhatAPickAndTheListOffer) {
   EXPECT_EQ(Written(), "before");
 }
 
-// The desktop program's picks and quillop-pick's share one shuffled round through the memory
-// beside the settings file.
+// The desktop program's picks, its start-up pick first, and quillop-pick's share one shuffled
+// round through the memory beside the settings file.
 TEST_F(MainWindowCollectionTest, ShuffledPicksOfBothProgramsShareEachRound) {
   for (const int n : {1, 2, 7}) {
     SCOPED_TRACE(n);
@@ -191,10 +191,9 @@ TEST_F(MainWindowCollectionTest, ShuffledPicksOfBothProgramsShareEachRound) {
     WriteFile("source.txt", "%TAG%\r\n");
     std::filesystem::remove(PickMemoryFileName(Path("quillop.ini")));
     Start({"PickOrder=shuffle"});
-    form->SetPickMemoryFile(PickMemoryFileName(Path("quillop.ini")));
 
-    std::vector<std::string> picks;
-    for (int i = 0; i < 3 * n; ++i) {
+    std::vector<std::string> picks = {Written()};
+    for (int i = 1; i < 3 * n; ++i) {
       if (i % 2 == 0) {
         form->PickTagline();
       } else {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fakes/fake_platform.h"
+#include "settings/settings_place.h"
 #include "shell/main_window.h"
 #include "shell/program_windows.h"
 #include "shell/tagline_editor.h"
@@ -79,7 +80,7 @@ class ShellTest : public ::testing::Test {
   void CreateWindows(bool runStart = true) {
     LoadSettings(settings, Path("quillop.ini"));
     windows = std::make_unique<ProgramWindows>(
-        settings, fake.platform, QIcon(), QIcon(),
+        settings, fake.platform, QIcon(), QIcon(), PickMemoryFileName(Path("quillop.ini")),
         runStart ? ProgramWindows::StartUp::kRun : ProgramWindows::StartUp::kSkip);
     if (windows->Refused()) return;
     tray = &windows->Tray();
