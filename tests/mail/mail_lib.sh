@@ -14,7 +14,8 @@ MAIL_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mail_need() {
   local p
   for p in "$@"; do
-    command -v "$p" >/dev/null || { echo "SKIP: $p is not installed"; exit 77; }
+    # bash names a file it cannot run when no runnable one is on PATH.
+    [ -x "$(command -v "$p")" ] || { echo "SKIP: $p is not installed"; exit 77; }
   done
 }
 
