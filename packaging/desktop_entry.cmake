@@ -1,18 +1,9 @@
 # Writes the desktop entry from its template with an absolute Exec= naming PROGRAM.
 #   cmake -DTEMPLATE=quillop.desktop.in -DOUTPUT=quillop.desktop -DPROGRAM=/abs/quillop -P ...
 # Also included by the install rules, where the program's folder is known only at install time.
-foreach(var TEMPLATE OUTPUT PROGRAM)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "desktop_entry.cmake: ${var} is not set")
-  endif()
-endforeach()
-if(NOT IS_ABSOLUTE "${PROGRAM}")
-  message(FATAL_ERROR "desktop_entry.cmake: PROGRAM must be absolute: ${PROGRAM}")
-endif()
-if(PROGRAM MATCHES "[\n\r]")
-  message(FATAL_ERROR "desktop_entry.cmake: a line break in the program's path cannot be written "
-                      "into a desktop entry")
-endif()
+set(WRITER desktop_entry.cmake)
+set(KIND "a desktop entry")
+include("${CMAKE_CURRENT_LIST_DIR}/program_file.cmake")
 
 # The path goes in double quotes, so spaces and the reserved characters are taken literally.
 # Inside quotes ", `, $ and \ take a backslash; then the string escaping of the whole value

@@ -2,24 +2,20 @@
 # PROGRAM.
 #   cmake -DTEMPLATE=quillop-pick@.service.in -DOUTPUT=quillop-pick@.service -DPROGRAM=/abs/quillop-pick -P ...
 # Included by the install rules, where the program's folder is known only at install time.
-foreach(var TEMPLATE OUTPUT PROGRAM)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "pick_unit.cmake: ${var} is not set")
-  endif()
-endforeach()
-if(NOT IS_ABSOLUTE "${PROGRAM}")
-  message(FATAL_ERROR "pick_unit.cmake: PROGRAM must be absolute: ${PROGRAM}")
-endif()
-if(PROGRAM MATCHES "[\n\r]")
-  message(FATAL_ERROR "pick_unit.cmake: a line break in the program's path cannot be written "
-                      "into a unit file")
-endif()
+set(WRITER pick_unit.cmake)
+set(KIND "a unit file")
+include("${CMAKE_CURRENT_LIST_DIR}/program_file.cmake")
 
-# The path goes in double quotes: inside them " and \ take a backslash, and % (a specifier)
-# and $ (a variable) are doubled, so the path is taken as it stands.
-string(REPLACE "\\" "\\\\" program "${PROGRAM}")
-string(REPLACE "\"" "\\\"" program "${program}")
-string(REPLACE "%" "%%" program "${program}")
-string(REPLACE "$" "$$" program "${program}")
-set(PROGRAM "${program}")
+# systemd takes the program's own name in double quotes with only % (a specifier) doubled,
+# and refuses one holding a quote or a backslash: such a path is run by env instead, as an
+# argument, where " and \ take a backslash and $ (a variable) is doubled as well.
+string(REPLACE "%" "%%" program "${PROGRAM}")
+if(program MATCHES "[\"'\\]")
+  string(REPLACE "\\" "\\\\" program "${program}")
+  string(REPLACE "\"" "\\\"" program "${program}")
+  string(REPLACE "$" "$$" program "${program}")
+  set(PROGRAM "/usr/bin/env \"${program}\"")
+else()
+  set(PROGRAM "\"${program}\"")
+endif()
 configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY NEWLINE_STYLE UNIX)

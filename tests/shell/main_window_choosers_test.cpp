@@ -55,7 +55,8 @@ class MainWindowChoosersTest : public ShellTest {
     qputenv("HOME", QFile::encodeName(home_.path()));
     WriteIni({"OneInstance=0", "Time=5"});
     LoadSettings(settings, Path("quillop.ini"));
-    windows = std::make_unique<ProgramWindows>(settings, platform_, QIcon(), QIcon(), std::string());
+    windows =
+        std::make_unique<ProgramWindows>(settings, platform_, QIcon(), QIcon(), std::string());
     form = &windows->Main();
   }
   void TearDown() override {
