@@ -14,14 +14,10 @@ sendmail=$(mail_capturing_sendmail "$OUTBOX")
 # aerc 0.14 appends the command's output as it is, with no "-- " line of its own (later
 # versions add one unless the signature holds it): the recipe's template carries it.
 printf -- '-- \n' | cat - "$HOME/template.txt" >"$HOME/aerc-template.txt"
-printf '%s\n' 'Work € 1%LINE%from the office' 'Work € 2%LINE%from the office' >"$HOME/work.txt"
-# aerc_settings FILE TAGFILE: settings naming TAGFILE and the template with its "-- " line.
-aerc_settings() {
-  printf '[Options]\nTagfile=%s\nSource=%s\nPickOrder=shuffle\n' "$2" \
-    "$HOME/aerc-template.txt" >"$1"
-}
-aerc_settings "$HOME/quillop.ini" "$HOME/taglines.txt"
-aerc_settings "$HOME/work.ini" "$HOME/work.txt"
+# Both identities' settings name that template.
+printf '[Options]\nTagfile=%s\nSource=%s\nPickOrder=shuffle\n' "$HOME/taglines.txt" \
+  "$HOME/aerc-template.txt" >"$HOME/quillop.ini"
+mail_make_work_identity "$HOME/aerc-template.txt"
 
 config="$HOME/.config/aerc"
 mkdir -p "$config/templates"
@@ -93,9 +89,7 @@ mail_terminal_keys ':change-tab Work' Enter
 mail_terminal_wait_for 30 "[Work] Connected"
 compose Work Work 3 boss@work.example
 mapfile -t messages < <(drafts Work)
-python3 "$MAIL_DIR/signature_check.py" --taglines "$HOME/work.txt" \
-  --template "$HOME/template.txt" --count 1 "${messages[@]}" ||
-  e2e_fail "the second identity's message has no tagline of its own"
+mail_check_work_signature "${messages[@]}"
 
 mail_terminal_keys ':quit' Enter
 mail_terminal_wait_ended 30

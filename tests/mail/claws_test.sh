@@ -56,9 +56,7 @@ claws_account() {
 # own default signature file is.
 case $recipe in
   command)
-    printf '%s\n' 'Work € 1%LINE%from the office' 'Work € 2%LINE%from the office' >"$HOME/work.txt"
-    printf '[Options]\nTagfile=%s\nSource=%s\nPickOrder=shuffle\n' "$HOME/work.txt" \
-      "$HOME/template.txt" >"$HOME/work.ini"
+    mail_make_work_identity
     {
       claws_account 1 Home me@example.org 1 "$MAIL_PICK"
       # The command line is split as a shell would, quotes and all.
@@ -134,9 +132,7 @@ else
   # Claws keeps the account a draft belongs to in a header of its own.
   grep -qx 'X-Claws-Account-Id:2' "$HOME/drafts/3" ||
     e2e_fail "message 3 is not of the second account: $(cat "$HOME/drafts/3")"
-  python3 "$MAIL_DIR/signature_check.py" --taglines "$HOME/work.txt" \
-    --template "$HOME/template.txt" --count 1 "$HOME/drafts/3" ||
-    e2e_fail "the second account's message has no tagline of its own"
+  mail_check_work_signature "$HOME/drafts/3"
 fi
 
 # Claws ends through its running instance, as a person would quit it.

@@ -66,9 +66,7 @@ add_account() {
 add_signature quillop-signature Quillop "$MAIL_SETTINGS"
 add_account quillop-account jane@example.org quillop-signature
 # The second identity: its own tagline file through its own settings file.
-printf '%s\n' 'Work € 1%LINE%from the office' 'Work € 2%LINE%from the office' >"$HOME/work.txt"
-printf '[Options]\nTagfile=%s\nSource=%s\nPickOrder=shuffle\n' "$HOME/work.txt" \
-  "$HOME/template.txt" >"$HOME/work.ini"
+mail_make_work_identity
 add_signature quillop-work-signature 'Quillop (work)' "$HOME/work.ini"
 add_account quillop-work-account jane@work.example quillop-work-signature
 
@@ -195,8 +193,6 @@ mail_check_signatures --count 2 "$HOME/drafts/1" "$HOME/drafts/2"
 # The second identity's signature script, with its own settings file.
 use_account quillop-work-account
 compose 3
-python3 "$MAIL_DIR/signature_check.py" --taglines "$HOME/work.txt" \
-  --template "$HOME/template.txt" --count 1 "$HOME/drafts/3" ||
-  e2e_fail "the second identity's message has no tagline of its own"
+mail_check_work_signature "$HOME/drafts/3"
 [ -z "$(ls -A "$HOME/outbox")" ] || e2e_fail "a message was sent"
 echo "PASS"

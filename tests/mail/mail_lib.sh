@@ -46,6 +46,22 @@ mail_write_settings() {
   } >"$file"
 }
 
+# mail_make_work_identity [TEMPLATE]: a second identity's own tagline file and settings
+# file, ~/work.txt and ~/work.ini (shuffled; the template given, or the first identity's).
+mail_make_work_identity() {
+  printf '%s\n' 'Work € 1%LINE%from the office' 'Work € 2%LINE%from the office' >"$HOME/work.txt"
+  printf '[Options]\nTagfile=%s\nSource=%s\nPickOrder=shuffle\n' "$HOME/work.txt" \
+    "${1:-$HOME/template.txt}" >"$HOME/work.ini"
+}
+
+# mail_check_work_signature MESSAGE_FILE: the one message carries a tagline of the second
+# identity's own file below the "-- " line.
+mail_check_work_signature() {
+  python3 "$MAIL_DIR/signature_check.py" --taglines "$HOME/work.txt" \
+    --template "$HOME/template.txt" --count 1 "$@" ||
+    e2e_fail "the second identity's message has no tagline of its own"
+}
+
 # mail_start_desktop [MINUTES]: the desktop program in the tray of the display already
 # started (e2e_start_display tray), with the settings above and MINUTES between picks (0:
 # none); returns once it has made its start-up pick and its icon is in the tray. The

@@ -59,12 +59,8 @@ else
   compose 2 you@example.org
   mail_check_signatures --count 2 "$OUTBOX/1" "$OUTBOX/2"
   # The second identity: its own tagline file through its own settings file.
-  printf '%s\n' 'Work € 1%LINE%from the office' 'Work € 2%LINE%from the office' >"$HOME/work.txt"
-  printf '[Options]\nTagfile=%s\nSource=%s\nPickOrder=shuffle\n' "$HOME/work.txt" \
-    "$HOME/template.txt" >"$HOME/work.ini"
+  mail_make_work_identity
   compose 3 boss@work.example
-  python3 "$MAIL_DIR/signature_check.py" --taglines "$HOME/work.txt" \
-    --template "$HOME/template.txt" --count 1 "$OUTBOX/3" ||
-    e2e_fail "the second identity's message has no tagline of its own"
+  mail_check_work_signature "$OUTBOX/3"
 fi
 echo "PASS: $program, $recipe"
