@@ -41,8 +41,11 @@ start_host() {
     grep -q true" || e2e_fail "the tray host did not register"
 }
 
+# Calls a method of the program's item. Right after a watcher restarts, the item may be gone
+# for a moment between two registrations: it is looked for until it is there again.
 item_call() {
   local service path
+  e2e_wait_for 10 program_item || { echo "the program has no item" >&2; return 1; }
   read -r service path < <(program_item)
   gdbus call --session -d "$service" -o "$path" -m "$@"
 }
