@@ -4,13 +4,8 @@
 #   desktop_entry_test.sh CMAKE DESKTOP_ENTRY_SCRIPT TEMPLATE
 set -uo pipefail
 cmake=${1:?cmake} script=${2:?script} template=${3:?template}
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillop-entry.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-failed=0
-fail() {
-  echo "FAIL [$1]: $2" >&2
-  failed=1
-}
+# shellcheck source=writer_test_lib.sh
+source "$(dirname "$0")/writer_test_lib.sh"
 
 # Folder names holding a program called "quillop"; the characters are those the Exec
 # quoting rules treat specially. A "%" is written as "%%", as the format asks, but GLib checks
@@ -50,11 +45,5 @@ for entry in "${cases[@]}"; do
   [ "$ran" = "$folder/quillop" ] || fail "$name" "started '$ran' instead of '$folder/quillop'"
 done
 
-# A line break cannot be written into an entry: refused rather than written broken.
-for bad in "$tmp/new"$'\n'"line/quillop" "relative/quillop"; do
-  if "$cmake" -DTEMPLATE="$template" -DOUTPUT="$tmp/bad.desktop" -DPROGRAM="$bad" -P "$script" \
-    >/dev/null 2>&1 || [ -e "$tmp/bad.desktop" ]; then
-    fail "refused" "an entry was written for $(printf '%q' "$bad")"
-  fi
-done
+expect_refused quillop bad.desktop
 exit $failed

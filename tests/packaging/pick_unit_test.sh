@@ -7,14 +7,9 @@
 set -uo pipefail
 cmake=${1:?cmake} script=${2:?script} template=${3:?template} timer=${4:?timer}
 command -v systemd-analyze >/dev/null || { echo "SKIP: systemd-analyze is not installed"; exit 77; }
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillop-unit.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+# shellcheck source=writer_test_lib.sh
+source "$(dirname "$0")/writer_test_lib.sh"
 mkdir -m 700 "$tmp/runtime"
-failed=0
-fail() {
-  echo "FAIL [$1]: $2" >&2
-  failed=1
-}
 
 # Folder names holding a program called "quillop-pick"; the characters are those that
 # systemd's quoting, its specifiers and its variables treat specially. "env": systemd takes
@@ -59,11 +54,5 @@ for entry in "${cases[@]}"; do
     fail "$name" "verify passed with the program gone"
 done
 
-# A line break cannot be written into a unit: refused rather than written broken.
-for bad in "$tmp/new"$'\n'"line/quillop-pick" "relative/quillop-pick"; do
-  if "$cmake" -DTEMPLATE="$template" -DOUTPUT="$tmp/bad.service" -DPROGRAM="$bad" -P "$script" \
-    >/dev/null 2>&1 || [ -e "$tmp/bad.service" ]; then
-    fail "refused" "a unit was written for $(printf '%q' "$bad")"
-  fi
-done
+expect_refused quillop-pick bad.service
 exit $failed
