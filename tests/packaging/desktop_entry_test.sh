@@ -2,6 +2,7 @@
 # The desktop entry written for program paths that need quoting: each must pass
 # desktop-file-validate, and starting the entry (gio launch) must run exactly that program.
 #   desktop_entry_test.sh CMAKE DESKTOP_ENTRY_SCRIPT TEMPLATE
+# shellcheck disable=SC2154  # tmp and failed are set by writer_test_lib.sh
 set -uo pipefail
 cmake=${1:?cmake} script=${2:?script} template=${3:?template}
 # shellcheck source=writer_test_lib.sh

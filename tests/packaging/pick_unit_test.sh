@@ -4,6 +4,7 @@
 # path systemd refuses as a program's name, pass with env running it; and a path that cannot
 # be written at all is refused.
 #   pick_unit_test.sh CMAKE PICK_UNIT_SCRIPT TEMPLATE TIMER
+# shellcheck disable=SC2154  # tmp and failed are set by writer_test_lib.sh
 set -uo pipefail
 cmake=${1:?cmake} script=${2:?script} template=${3:?template} timer=${4:?timer}
 command -v systemd-analyze >/dev/null || { echo "SKIP: systemd-analyze is not installed"; exit 77; }
