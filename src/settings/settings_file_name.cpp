@@ -38,23 +38,30 @@ std::optional<std::string> HomeOfUser() {
   return std::string(found->pw_dir);
 }
 
+// $HOME when it is absolute, else the user database's.
+std::optional<std::string> HomeFolder() {
+  std::optional<std::string> home = Variable("HOME");
+  if (!home || !std::filesystem::path(*home).is_absolute()) home = HomeOfUser();
+  return home;
+}
+
 }  // namespace
 
 std::string SettingsFileName() {
-  ConfigHomeVariables variables{Variable("XDG_CONFIG_HOME"), Variable("HOME")};
-  if (!variables.home || !std::filesystem::path(*variables.home).is_absolute()) {
-    variables.home = HomeOfUser();
-  }
+  const ConfigHomeVariables variables{Variable("XDG_CONFIG_HOME"), HomeFolder()};
   return SettingsFileFor(ProgramFileName(), kThisBuild, variables);
 }
 
 std::string PickMemoryFileName(const std::string& settingsFile) {
-  StateHomeVariables variables{Variable("XDG_CONFIG_HOME"), Variable("XDG_STATE_HOME"),
-                               Variable("HOME")};
-  if (!variables.home || !std::filesystem::path(*variables.home).is_absolute()) {
-    variables.home = HomeOfUser();
-  }
+  const StateHomeVariables variables{Variable("XDG_CONFIG_HOME"), Variable("XDG_STATE_HOME"),
+                                     HomeFolder()};
   return PickMemoryFileFor(settingsFile, variables);
+}
+
+std::string ExpandHome(std::string_view name) {
+  // The user database is asked only for a name that needs it.
+  if (name.empty() || name.front() != '~') return std::string(name);
+  return ExpandHomeIn(name, HomeFolder().value_or(""));
 }
 
 }  // namespace quillop

@@ -96,4 +96,14 @@ std::string PickMemoryFileFor(const std::string& settingsFile,
   return (std::filesystem::path(settingsFile).parent_path() / (base + ".state")).string();
 }
 
+std::string ExpandHomeIn(std::string_view name, std::string_view home) {
+  const bool homeItself = name == "~";
+  if (home.empty() || !(homeItself || name.starts_with("~/"))) return std::string(name);
+  std::string expanded(home);
+  // "~/x" with home "/" is "/x", not "//x".
+  if (!homeItself && expanded.ends_with('/')) expanded.pop_back();
+  if (!homeItself) expanded += name.substr(1);
+  return expanded;
+}
+
 }  // namespace quillop

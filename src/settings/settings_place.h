@@ -59,4 +59,13 @@ std::string SettingsFileName();
 // PickMemoryFileFor with this process's environment, HOME as SettingsFileName takes it.
 std::string PickMemoryFileName(const std::string& settingsFile);
 
+// A file name as the user wrote it in a settings file or an option: "~" alone, or at the start
+// followed by "/", stands for home (a shell does the same, and "~/.signature" is how Linux
+// users name the file). Anything else, "~user" and a "~" further on included, stays as it is,
+// and so does every name while home is empty.
+std::string ExpandHomeIn(std::string_view name, std::string_view home);
+
+// ExpandHomeIn with this process's home folder, as SettingsFileName takes it.
+std::string ExpandHome(std::string_view name);
+
 }  // namespace quillop

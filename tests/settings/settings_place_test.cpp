@@ -28,6 +28,31 @@ using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
+TEST(ExpandHomeTest, OnlyALeadingTildeOfItsOwnIsHome) {
+  struct Case {
+    const char* name;
+    const char* home;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"~/.signature", "/home/u", "/home/u/.signature"},
+      {"~", "/home/u", "/home/u"},
+      {"~/", "/home/u", "/home/u/"},
+      {"~/a", "/", "/a"},  // no doubled slash at the root
+      {"~/a", "/home/u/", "/home/u/a"},
+      {"~user/a", "/home/u", "~user/a"},  // another user's home is not ours to guess
+      {"~~/a", "/home/u", "~~/a"},
+      {"/tmp/~/a", "/home/u", "/tmp/~/a"},  // only at the start
+      {"a~/b", "/home/u", "a~/b"},
+      {"", "/home/u", ""},
+      {"~/a", "", "~/a"},  // no home: the name as it stands
+      {"/etc/passwd", "/home/u", "/etc/passwd"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExpandHomeIn(c.name, c.home), c.expanded) << c.name << " with home " << c.home;
+  }
+}
+
 TEST(UserConfigFolderTest, FollowsTheXdgRules) {
   struct Case {
     std::optional<std::string> xdg, home;
