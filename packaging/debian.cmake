@@ -8,13 +8,9 @@ if(NOT QUILLOP_MANPAGES)
   message(FATAL_ERROR "the package needs its man pages: install help2man")
 endif()
 
-# The program calls itself 1.60ß1, the first beta of 1.60: "~" sorts it before 1.60 itself.
-set(QUILLOP_PRERELEASE "beta1" CACHE STRING "Pre-release part of the upstream version")
+# The upstream version is the packages' one (1.60~beta1 for the program's 1.60ß1).
 set(QUILLOP_DEBIAN_REVISION 1)
-set(upstream_version ${PROJECT_VERSION})
-if(QUILLOP_PRERELEASE)
-  string(APPEND upstream_version "~${QUILLOP_PRERELEASE}")
-endif()
+set(upstream_version ${QUILLOP_PACKAGE_VERSION})
 set(QUILLOP_DEBIAN_VERSION "${upstream_version}-${QUILLOP_DEBIAN_REVISION}")
 set(QUILLOP_DEBIAN_MAINTAINER "The Quillop developers <${QUILLOP_CONTACT_ADDRESS}>")
 string(TIMESTAMP QUILLOP_DEBIAN_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)

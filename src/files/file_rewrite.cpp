@@ -196,7 +196,9 @@ std::optional<SiblingFile> CreateTemporary(const std::string& folder, mode_t mod
 std::optional<SiblingFile> CreateBackup(const std::string& folder, const std::string& name) {
   const std::size_t room = kLongestName - 1 - kBackupMark.size() - 8;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string backup = "." + name.substr(0, room) + std::string(kBackupMark) + RandomHex(8);
+    // Appended in place: GCC 12 takes "." + a temporary for an overlapping copy (-Wrestrict).
+    std::string backup = ".";
+    backup.append(name, 0, room).append(kBackupMark).append(RandomHex(8));
     if (auto file = SiblingFile::Create(folder, backup, 0600)) return file;
     if (errno != EEXIST) return std::nullopt;
   }

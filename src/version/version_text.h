@@ -11,6 +11,7 @@
 
 namespace quillop {
 
+// In UTF-8, as the window's title has it ("1.60ß1"), so that both say one version.
 inline constexpr std::string_view kVersion = QUILLOP_VERSION;
 
 // How the sources and each program are licensed, in the same words wherever it is said:

@@ -566,13 +566,31 @@ TEST_F(PickCliTest, EncodingCasesWriteOneEncoding) {
   }
 }
 
+// Whether a line of the text is a signature separator, "-- " or the "--" that a lost space
+// leaves, with either line end.
+bool HoldsSeparatorLine(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "-- " || line == "--") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 TEST_F(PickCliTest, ShippedExamplesMakeARealPick) {
   const std::string examples = QUILLOP_EXAMPLES_DIR;
   const auto result = Run({"--tagfile", examples + "/taglines.txt", "--source",
                            examples + "/signature.txt", "--destination", "-"});
   EXPECT_EQ(result.exitStatus, 0);
   // LF files, as made on this platform.
-  EXPECT_EQ(result.out.rfind("-- \n", 0), 0u) << result.out;
+  EXPECT_EQ(result.out.rfind("Jane Doe  |  jane.doe@example.org\n", 0), 0u) << result.out;
+  // Most mail programs put the "-- " line above the signature themselves: a template that
+  // holds one gives their messages two.
+  EXPECT_FALSE(HoldsSeparatorLine(result.out)) << result.out;
   EXPECT_EQ(result.out.find("%TAG%"), std::string::npos);
   EXPECT_EQ(result.out.find('\r'), std::string::npos);
   ASSERT_GE(result.out.size(), 1u);
@@ -586,7 +604,8 @@ TEST_F(PickCliTest, CrLfCopyOfTheExamplesGivesCrLf) {
   const auto result = Run({"--tagfile", examples + "/taglines.txt", "--source",
                            examples + "/signature.txt", "--destination", "-"});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.out.rfind("-- \r\n", 0), 0u) << result.out;
+  EXPECT_EQ(result.out.rfind("Jane Doe  |  jane.doe@example.org\r\n", 0), 0u) << result.out;
+  EXPECT_FALSE(HoldsSeparatorLine(result.out)) << result.out;
   ASSERT_GE(result.out.size(), 2u);
   EXPECT_EQ(result.out.substr(result.out.size() - 2), "\r\n");
   EXPECT_EQ(result.out.find("\n\n"), std::string::npos) << "an LF only in a CR LF";

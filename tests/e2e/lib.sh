@@ -244,6 +244,41 @@ e2e_window_of() {
   xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1
 }
 
+# The main window ("Quillop 1.60ß1"), the first visible one.
+e2e_main_window() {
+  xdotool search --onlyvisible --name '^Quillop 1\.60' 2>/dev/null | head -n1
+}
+
+# Waits until the main window has the keyboard focus, so keys go where the test means them.
+e2e_main_focused() {
+  e2e_wait_for 15 sh -c "[ \"\$(xdotool getwindowfocus)\" = $(e2e_main_window) ]"
+}
+
+# True when the focused window is a dialog of the program with the given title.
+e2e_dialog_focused() {
+  local focused
+  focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$(xdotool getwindowname "$focused" 2>/dev/null)" = "$1" ]
+}
+
+e2e_dialog_gone() {
+  [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
+}
+
+# e2e_type_into_dialog TITLE NAME: in the file dialog of that title (focus on its file name
+# field) replaces the name with NAME, presses Return, waits until the dialog has closed, and
+# gives the main window the focus back.
+e2e_type_into_dialog() {
+  e2e_wait_for 15 e2e_dialog_focused "$1" || e2e_fail "no \"$1\" dialog for $2"
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  e2e_wait_for 15 e2e_dialog_gone "$1" || e2e_fail "the \"$1\" dialog did not take \"$2\""
+  # The window manager need not hand the focus back; the window keeps its focused button.
+  xdotool windowactivate --sync "$(e2e_main_window)"
+  e2e_main_focused || e2e_fail "the main window did not take the focus back"
+}
+
 # Visible windows of the program's processes with the given title (regex).
 e2e_visible_windows() {
   xdotool search --onlyvisible --name "$1" 2>/dev/null

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTaglines = "One tagline\nAnother\n";
-constexpr const char* kTemplate = "--\nJane\n%TAG%\n";
+constexpr const char* kTemplate = "Jane\n%TAG%\n";
 
 class ExampleFilesTest : public ::testing::Test {
  public:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A made man page renders without a warning, names every long option of the program's
-# --help and states the licence its --version states.
+# --help, and names the version and states the licence its --version states.
 #   man_page_test.sh PAGE PROGRAM
 set -euo pipefail
 page=$1 program=$2
@@ -25,6 +25,14 @@ done
 for section in NAME SYNOPSIS DESCRIPTION FILES EXAMPLES 'SEE ALSO' COPYRIGHT; do
   grep -qx "$section" <<<"$text" || { echo "$page has no $section section" >&2; status=1; }
 done
+
+# The page's footer names the version --version tells, character for character.
+version=$(env -u DISPLAY "$program" --version | head -n1 | sed 's/^.* (Quillop) //')
+footer=$(grep -m1 '^\.TH ' "$page")
+if [[ "$footer" != *"\"Quillop $version\""* ]]; then
+  printf '%s does not name the version %s: %s\n' "$page" "$version" "$footer" >&2
+  status=1
+fi
 
 # The COPYRIGHT section states the program's licence in the words of its --version: the
 # License line and the statement below it, compared word by word.

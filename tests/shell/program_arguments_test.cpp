@@ -59,6 +59,12 @@ TEST_F(ProgramArgumentsTest, HelpAndVersionNeedNoDisplay) {
   for (const char* line : {"\n  -h, --help ", "\n  -V, --version ", "\nExit status:\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
+  // Where the settings live, for the package's build and the others.
+  for (const char* place :
+       {"quillop.ini beside\nthe program", "(the package)", "$XDG_CONFIG_HOME/quillop/quillop.ini",
+        "~/.config/quillop/quillop.ini"}) {
+    EXPECT_NE(help.find(place), std::string::npos) << place;
+  }
 }
 
 // The program links QScintilla (the editor), which is under the GPL-3: so is the program.

@@ -15,6 +15,7 @@
 
 #include "main_window_fixture.h"
 #include "platform/qt/caption_label.h"
+#include "version/version_text.h"
 
 namespace quillop::testing {
 namespace {
@@ -115,6 +116,10 @@ TEST_F(StartupTest, LoadedSettingsAreShownInTheWindow) {
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Quillop 1.60\u00df1"));
   EXPECT_EQ(Find<QLabel>("Label9")->text(), QString::fromUtf8("Quillop 1.60\u00df1"));
   EXPECT_EQ(Find<MailLink>("Mailit")->Subject(), kVersionText);
+  // --version tells the version the window shows.
+  EXPECT_EQ(
+      form->windowTitle(),
+      "Quillop " + QString::fromUtf8(kVersion.data(), static_cast<qsizetype>(kVersion.size())));
   EXPECT_EQ(Find<QLineEdit>("TagfileFilenameBox")->text().toStdString(), Path("tags.txt"));
   EXPECT_EQ(Find<QLineEdit>("SourceFilenameBox")->text().toStdString(), Path("source.txt"));
   EXPECT_EQ(Find<QLineEdit>("DestinationFilenameBox")->text().toStdString(), Path("dest.txt"));
