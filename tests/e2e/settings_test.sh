@@ -59,7 +59,7 @@ grep -q '^ERROR: One or more files not defined !' "$E2E_TMP/pick.txt" ||
   e2e_fail "quillop-pick said: $(cat "$E2E_TMP/pick.txt")"
 
 # The dialogs open in the program's working folder while no name is set.
-(cd "$FILES" && exec "$QUILLOP_BIN") >"$E2E_TMP/out.log" 2>&1 &
+(cd "$FILES" && exec "$dir/quillop") >"$E2E_TMP/out.log" 2>&1 &
 pid=$!
 E2E_PIDS+=("$pid")
 e2e_wait_for 15 main_window || e2e_fail "the main window did not appear"
