@@ -76,7 +76,8 @@ SettingsFileState LoadSettings(ProgramSettings& settings, std::string_view setti
   return file.state;
 }
 
-void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos) {
+void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos,
+                  const KeysToWrite& which) {
   const auto fail = [&] { return SettingsWriteError::For(settings.IniFileName); };
   // Before the lock, which is taken on this folder.
   if (!MakePrivateFolders(FolderPart(settings.IniFileName))) throw fail();
@@ -91,7 +92,7 @@ void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32
     throw fail();
   }
   const std::optional<std::string> text =
-      WriteSettingsText(old.bytes, SettingsKeys(), settings, {xPos, yPos});
+      WriteSettingsText(old.bytes, SettingsKeys(), settings, {xPos, yPos}, which);
   if (!text || !ReplaceWholeFile(target, *text)) throw fail();
 }
 

@@ -29,6 +29,18 @@ struct ProgramSettings {
   std::string TaglineFormat = "auto";
   std::int32_t MaxTaglineLines = 0;  // 0: no limit
   std::int32_t MaxTaglineLength = 0;
+
+  friend bool operator==(const ProgramSettings&, const ProgramSettings&) = default;
+};
+
+// Which keys a save sets. A key the file lacks is always added (one written only off its
+// default, only then), so a file made anew holds the whole record. A key the file holds is set
+// when every key is asked for; else when its field differs from since, the record as the file
+// held it, and the window position when position is set: a key the program did not change
+// keeps what the file holds, such as a hand edit made while the program runs.
+struct KeysToWrite {
+  const ProgramSettings* since = nullptr;  // nullptr: every key
+  bool position = true;
 };
 
 // Raised when the settings cannot be written: "Unable to write to <path>".
@@ -59,11 +71,12 @@ SettingsFileState LoadSettings(ProgramSettings& settings, std::string_view setti
 
 // Creates the missing folders of IniFileName first (a config folder not yet made: private,
 // mode 0700), then, under one SettingsLock so that saves of two copies of the program take
-// turns, reads the file (links followed), sets the keys in its text in their fixed order
-// and replaces the file once with the result: a reader, or a save cut short, finds the
-// old record or the new one whole. Throws SettingsWriteError, and leaves the file as it was,
+// turns, reads the file (links followed), sets the keys that which names in its text in their
+// fixed order and replaces the file once with the result: a reader, or a save cut short, finds
+// the old record or the new one whole. Throws SettingsWriteError, and leaves the file as it was,
 // when the folder cannot be made, the file is there but cannot be read or is no regular file,
 // a value would add lines or change other keys (ProfileEntryWritable), or the replacement fails.
-void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos);
+void SaveSettings(const ProgramSettings& settings, std::int32_t xPos, std::int32_t yPos,
+                  const KeysToWrite& which = {});
 
 }  // namespace quillop

@@ -63,6 +63,16 @@ std::string ValueOf(const SettingsKey& key, const ProgramSettings& settings,
       key.field);
 }
 
+// Whether a key the text holds is to be set to value.
+bool Changed(const SettingsKey& key, const std::string& value, const KeysToWrite& which,
+             WindowPosition position) {
+  if (!which.since) return true;
+  if (std::holds_alternative<WindowCoordinate>(key.field)) return which.position;
+  // The version is the same in every record: set only where the file lacks it.
+  if (std::holds_alternative<std::monostate>(key.field)) return false;
+  return value != ValueOf(key, *which.since, position);
+}
+
 }  // namespace
 
 std::span<const SettingsKey> SettingsKeys() { return kKeys; }
@@ -95,15 +105,16 @@ void ReadSettingsText(std::string_view text, std::span<const SettingsKey> keys,
 std::optional<std::string> WriteSettingsText(std::string_view text,
                                              std::span<const SettingsKey> keys,
                                              const ProgramSettings& settings,
-                                             WindowPosition position) {
+                                             WindowPosition position, const KeysToWrite& which) {
   std::string result(text);
   for (const SettingsKey& key : keys) {
     const std::string value = ValueOf(key, settings, position);
-    if (!ProfileEntryWritable(key.section, key.name, value)) return std::nullopt;
-    if (key.whenDefault == WhenDefault::kSkip && value == key.defaultValue &&
-        !FindProfileValue(result, key.section, key.name)) {
+    if (FindProfileValue(result, key.section, key.name)) {
+      if (!Changed(key, value, which, position)) continue;
+    } else if (key.whenDefault == WhenDefault::kSkip && value == key.defaultValue) {
       continue;
     }
+    if (!ProfileEntryWritable(key.section, key.name, value)) return std::nullopt;
     result = SetProfileValue(result, key.section, key.name, value);
   }
   return result;

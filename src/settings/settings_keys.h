@@ -50,12 +50,14 @@ std::span<const SettingsKey> SettingsKeys();
 void ReadSettingsText(std::string_view text, std::span<const SettingsKey> keys,
                       ProgramSettings& settings);
 
-// The text with each key, in the table's order, set by SetProfileValue to its value in
-// settings and position, so every other byte stays as it was; nullopt when a value is not
-// ProfileEntryWritable (it would add lines or change other keys).
+// The text with each key that which names (program_settings.h), in the table's order, set by
+// SetProfileValue to its value in settings and position, so every other byte stays as it was;
+// nullopt when a value to write is not ProfileEntryWritable (it would add lines or change
+// other keys).
 std::optional<std::string> WriteSettingsText(std::string_view text,
                                              std::span<const SettingsKey> keys,
                                              const ProgramSettings& settings,
-                                             WindowPosition position);
+                                             WindowPosition position,
+                                             const KeysToWrite& which = {});
 
 }  // namespace quillop

@@ -93,6 +93,7 @@ const QStringList kAllFirst{QStringLiteral("All files (*)"), QStringLiteral("Tex
 
 MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform)
     : settings_(settings),
+      announcedSettings_(settings),
       platform_(platform),
       readBounds_(StepBounds()),
       engine_(platform.clock, readBounds_) {
@@ -152,6 +153,7 @@ void MainWindow::ConnectHandlers() {
     connect(box, &QSpinBox::valueChanged, this, [this] {
       settings_.MaxTaglineLines = maxLinesBox_->value();
       settings_.MaxTaglineLength = maxLengthBox_->value();
+      AnnounceSettingsChange();
     });
     connect(box, &QSpinBox::editingFinished, this,
             [this] { Run(&MainWindow::onTaglineLimitsChanged); });
@@ -186,7 +188,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::Run(void (MainWindow::*handler)()) {
   if (handler != &MainWindow::onExitClicked && DeferWhileReading(handler)) return;
+  RunNow(handler);
+}
+
+void MainWindow::RunNow(void (MainWindow::*handler)()) {
   platform::Dispatch(platform_.app, [this, handler] { (this->*handler)(); });
+  AnnounceSettingsChange();
+}
+
+void MainWindow::AnnounceSettingsChange() {
+  if (settings_ == announcedSettings_) return;
+  announcedSettings_ = settings_;
+  emit settingsChanged();
 }
 
 // --- start-up, timers -------------------------------------------------------------------
@@ -275,6 +288,7 @@ void MainWindow::AskAboutExamples() {
     pages_->setCurrentWidget(settingsPage_);
     selectDestinationButton_->setFocus();
   });
+  AnnounceSettingsChange();
 }
 
 void MainWindow::onSwitchTimeChosen() {

@@ -121,6 +121,9 @@ class MainWindow final : public QWidget {
   // The status as the tray tip shows it: the engine's bytes (a tagline as its file holds it),
   // decoded where it is shown.
   void statusChanged(const std::string& status);
+  // The settings record changed (a handler, a step of a limit's box, the examples taken): for
+  // a save at once, so quillop-pick sees the change while the window is open.
+  void settingsChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -169,6 +172,10 @@ class MainWindow final : public QWidget {
   // Dispatches a handler; while a read is under way it waits until the read is over, except
   // the exit, which ends the read.
   void Run(void (MainWindow::*handler)());
+  // Dispatches a handler now, then announces what it changed in the settings.
+  void RunNow(void (MainWindow::*handler)());
+  // Emits settingsChanged when the record differs from what was last announced.
+  void AnnounceSettingsChange();
 
   // Long reads (main_window_outputs.cpp). The engine calls OnReadStep every few megabytes and
   // while a FIFO keeps it waiting; it lets the event loop run, so the window repaints and the
@@ -286,6 +293,7 @@ class MainWindow final : public QWidget {
   QPlainTextEdit* resultMemo_ = nullptr;
 
   ProgramSettings& settings_;
+  ProgramSettings announcedSettings_;
   std::string pickMemoryFile_;
   platform::Platform& platform_;
   ReadBounds readBounds_;

@@ -152,7 +152,7 @@ void MainWindow::RunDeferred() {
     if (platform_.app.Terminated()) return;
     // A read started by one of them puts off the rest again, in their order.
     if (DeferWhileReading(operation)) continue;
-    platform::Dispatch(platform_.app, [this, operation] { (this->*operation)(); });
+    RunNow(operation);
   }
 }
 

@@ -15,6 +15,7 @@ ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& pl
                                const QIcon& trayIcon, const QIcon& windowIcon,
                                std::string pickMemoryFile, StartUp startUp)
     : settings_(settings),
+      store_(settings),
       platform_(platform),
       // Every copy joins, so the copies after it count it; only a copy with OneInstance refuses.
       instanceGuard_(platform, settings.OneInstance) {
@@ -28,6 +29,8 @@ ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& pl
   main_->setWindowIcon(windowIcon);
   main_->SetPickMemoryFile(std::move(pickMemoryFile));
   ConnectTray();
+  QObject::connect(main_.get(), &MainWindow::settingsChanged, main_.get(),
+                   [this] { SaveChange(); });
   if (startUp == StartUp::kRun) platform::Dispatch(platform.app, [this] { main_->Start(); });
 
   editor_ = std::make_unique<TaglineEditor>(settings, platform, main_.get(),
@@ -70,19 +73,33 @@ void ProgramWindows::ConnectTray() {
   });
 }
 
+void ProgramWindows::SaveChange() {
+  platform::Dispatch(platform_.app, [this] {
+    try {
+      store_.Save(settings_, {main_->x(), main_->y()}, SettingsStore::Position::kIfMissing);
+      saveFailing_ = false;
+    } catch (const SettingsWriteError&) {
+      if (std::exchange(saveFailing_, true)) return;
+      throw;
+    }
+  });
+}
+
 void ProgramWindows::End() {
   if (!tray_) return;
   editor_.reset();
   const QPoint position = main_->pos();
   main_.reset();
-  platform::Dispatch(platform_.app, [&] { SaveSettings(settings_, position.x(), position.y()); });
+  platform::Dispatch(platform_.app, [&] {
+    store_.Save(settings_, {position.x(), position.y()}, SettingsStore::Position::kWrite);
+  });
   tray_.reset();
 }
 
 void ProgramWindows::SaveWithoutWindows() noexcept {
   if (!main_) return;
   try {
-    SaveSettings(settings_, main_->x(), main_->y());
+    store_.Save(settings_, {main_->x(), main_->y()}, SettingsStore::Position::kWrite);
   } catch (const std::exception& error) {
     std::cerr << "quillop: the settings were not saved: " << error.what() << "\n";
   }

@@ -3,8 +3,10 @@
 // and the end that takes them down in reverse order; the tray's requests act on the main window
 // while it lives. Before any of them, the instance guard: a copy it refuses
 // makes no window, shows no icon, picks nothing and saves nothing. The settings belong to the
-// caller, who loads them before the windows exist; the end saves them once the main window is gone
-// and before the tray goes, so the icon still answers while a failed save is being shown.
+// caller, who loads them before the windows exist; each change the main window makes is saved
+// at once, and the end saves them once more once the main window is gone and before the tray
+// goes, so the icon still answers while a failed save is being shown. A save writes only the
+// keys this copy changed (SettingsStore).
 
 #include <QIcon>
 #include <QPoint>
@@ -14,6 +16,7 @@
 #include "components/instance_guard.h"
 #include "platform/platform.h"
 #include "settings/program_settings.h"
+#include "settings/settings_store.h"
 
 namespace quillop {
 
@@ -61,8 +64,13 @@ class ProgramWindows {
   // The tray's requests reach the main window, and its status the tray's tip; the exit also
   // ends a program whose main window is already gone.
   void ConnectTray();
+  // A change made in the main window, saved at once. A failed save is shown by the default
+  // error handler once while saves keep failing (a read-only folder), not at every change.
+  void SaveChange();
 
   ProgramSettings& settings_;
+  SettingsStore store_;
+  bool saveFailing_ = false;
   platform::Platform& platform_;
   InstanceGuard instanceGuard_;
   std::unique_ptr<quillop::Tray> tray_;

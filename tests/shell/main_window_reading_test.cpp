@@ -3,6 +3,7 @@
 // then the program, which saves its settings as at any end.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "main_window_fixture.h"
+#include "settings/profile_text.h"
 
 namespace quillop::testing {
 namespace {
@@ -100,6 +102,16 @@ TEST_F(MainWindowReadingTest, ExitDuringAPickEndsTheReadThenTheProgram) {
 
   DestroyWindows();
   EXPECT_NE(ReadFile("quillop.ini").find("Tagfile=" + Path("tags.txt")), std::string::npos);
+}
+
+// A setting changed during a pick changes after it, and is saved then, at once.
+TEST_F(MainWindowReadingTest, SettingChangedDuringAPickIsSavedAfterIt) {
+  DuringThePick([this] { Find<QCheckBox>("StartMinimizedBox")->click(); });
+  form->PickTagline();
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(settings.StartMinimized);
+  EXPECT_EQ(FindProfileValue(ReadFile("quillop.ini"), "Options", "StartMinimized"), "1");
 }
 
 }  // namespace
