@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -286,6 +287,25 @@ TEST_F(QtMessageBoxesTest, EnterPressesTheFocusedButtonAndYesStaysTheDefault) {
     QTest::keyClick(box, Qt::Key_Return);
   });
   EXPECT_TRUE(boxes_.ConfirmationBox("Do you want to save the source file ?"));
+}
+
+// Window managers do not all give the focus back when a box closes: once a box is answered,
+// its owner is the active window again, the focus on the control that had it, so the keyboard
+// goes on where it was.
+TEST_F(QtMessageBoxesTest, AnAnsweredBoxGivesTheFocusBackToItsOwner) {
+  ButtonWindow owner;
+  QLineEdit field(&owner);
+  field.setGeometry(10, 50, 80, 30);
+  owner.ShowActive();
+  field.setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), &field);
+  for (const BoxKind& kind : kBoxKinds) {
+    SCOPED_TRACE(kind.name);
+    WhenModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    kind.show(boxes_, app_);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &owner, 5000);
+    EXPECT_EQ(QApplication::focusWidget(), &field);
+  }
 }
 
 }  // namespace
