@@ -252,7 +252,6 @@ class MainWindow final : public QWidget {
   QPushButton* pickButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
   QLabel* statusLabel_ = nullptr;
-  std::string statusText_;       // the bytes statusLabel_ shows
   std::string examplesFolder_;  // the installed examples; empty: none
   bool offerExamples_ = false;  // the question about them is still to be asked
   QLabel* versionLabel_ = nullptr;

@@ -151,12 +151,13 @@ void MainWindow::BuildLayout() {
   auto* windowLayout = MakeLayout<QVBoxLayout>(this, 0);
   windowLayout->addWidget(pages_);
   // Below the pages, so it is read whichever page is open; shown while no tray runs.
+  // Lines of its own rather than word wrap: a window's layout does not grow it to the height a
+  // wrapped text takes, so a wrapped note would squeeze the pages.
   noTrayNote_ = MakeLabel(this, "NoTrayNote", "");
   noTrayNote_->setText(
-      tr("No tray is running, so Quillop has no icon: the close box minimises this window. The "
-         "icon appears as soon as a tray starts (on GNOME, the AppIndicator extension gives "
-         "one)."));
-  noTrayNote_->setWordWrap(true);
+      tr("No tray is running, so Quillop has no icon there:\n"
+         "the close box minimises this window. The icon appears\n"
+         "when a tray starts (on GNOME: the AppIndicator extension)."));
   noTrayNote_->setContentsMargins(kPageMargin, 0, kPageMargin, kPageMargin);
   noTrayNote_->hide();
   windowLayout->addWidget(noTrayNote_);

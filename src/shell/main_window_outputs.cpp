@@ -272,7 +272,6 @@ void MainWindow::ReadSourcefile() {
 // --- the controls ---------------------------------------------------------------------------
 
 void MainWindow::SetStatusText(const std::string& text) {
-  statusText_ = text;
   statusLabel_->setText(platform::OneLineText(platform::DecodeBytes(text)));
 }
 

@@ -193,7 +193,8 @@ TEST_F(MainWindowHandlersTest, MissingNamesAreToldInTheStatusAndTheLastOnePicks)
     settings.Source = has("source") ? Path("source.txt") : "";
     settings.Destination = has("dest") ? Path("dest.txt") : "";
     Click(Find<QPushButton>("Button4"));
-    const std::string status = std::string(kFilesNotDefined) + " Not chosen yet: " + c.missing + ".";
+    const std::string status =
+        std::string(kFilesNotDefined) + " Not chosen yet: " + c.missing + ".";
     EXPECT_EQ(Status(), status);
     EXPECT_EQ(ResultText(), status + "\n" + c.where);
     EXPECT_EQ(ToolTip(), kFilesNotDefined);

@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 #include <cstdlib>
 #include <string>
@@ -277,8 +277,9 @@ TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
       {Find<QWidget>("TabSheet1"), {"Button4", "Button5", "Mailit"}},
       {Find<QWidget>("TabSheet2"),
        {"TagfileFilenameBox", "Button1", "FolderButton", "SourceFilenameBox", "Button2",
-        "ExamplesButton", "DestinationFilenameBox", "Button3", "SwitchTimeBox", "Button6", "StartMinimizedBox",
-        "CloseAfterPickBox", "OneInstanceBox", "PickOrderBox", "MaxLinesBox", "MaxLengthBox"}},
+        "ExamplesButton", "DestinationFilenameBox", "Button3", "SwitchTimeBox", "Button6",
+        "StartMinimizedBox", "CloseAfterPickBox", "OneInstanceBox", "PickOrderBox", "MaxLinesBox",
+        "MaxLengthBox"}},
       {Find<QWidget>("TabSheet3"), {"SourceMemo", "SaveButton", "Button8"}},
       {Find<QWidget>("TabSheet4"), {"ListBoxManual", "Button7", "Button10", "Button9"}},
       {Find<QWidget>("TabSheet5"), {"LastResultMemo"}},

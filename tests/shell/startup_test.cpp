@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTest>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <filesystem>
 #include <optional>
@@ -324,8 +324,7 @@ TEST_F(StartupTest, SwitchTimerTicksPickAndSettleOnTheChosenMinutes) {
       if (c.namesSet) {
         EXPECT_EQ(Picks(), tick);
       } else {
-        EXPECT_EQ(Find<QLabel>("LastTagline")->text().toStdString().rfind(kFilesNotDefined, 0),
-                  0u);
+        EXPECT_EQ(Find<QLabel>("LastTagline")->text().toStdString().rfind(kFilesNotDefined, 0), 0u);
         EXPECT_EQ(tray->ToolTip(), kFilesNotDefined);
         EXPECT_EQ(Picks(), 0);
       }
@@ -486,7 +485,7 @@ TEST_F(StartupTest, NoExamplesInstalledAsksNothing) {
   form->OfferExamples("", /*ask=*/true);
   EXPECT_EQ(static_cast<int>(EventsStartingWith({"confirm: "}).size()), 0);
   EXPECT_TRUE(settings.Tagfile.empty());
-  EXPECT_FALSE(Find<QPushButton>("ExamplesButton")->isVisibleTo(form));
+  EXPECT_TRUE(Find<QPushButton>("ExamplesButton")->isHidden());
 }
 
 // Declined at the first start, or at any later start, the examples stay at hand: "Get
@@ -538,8 +537,8 @@ TEST_F(StartupTest, GetExamplesChoosesThemAtAnyTime) {
     fake.log.Clear();
 
     auto* button = Find<QPushButton>("ExamplesButton");
-    ASSERT_TRUE(button->isVisibleTo(form));
     Tabs()->setCurrentWidget(Find<QWidget>("TabSheet2"));
+    ASSERT_TRUE(button->isVisibleTo(form));
     QTest::mouseClick(button, Qt::LeftButton);
 
     EXPECT_EQ(static_cast<int>(EventsStartingWith({"save question: "}).size()),

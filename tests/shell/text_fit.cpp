@@ -45,13 +45,6 @@ void ExpectLabelsFit(QWidget& window) {
     const QFontMetricsF metrics(label->font(), label);
     const int margin = label->margin();
     const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-    if (label->wordWrap()) {
-      // Its lines broken at the room's width, all of them in view.
-      const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, room.width(), 1e6),
-                                                  Qt::TextWordWrap, label->text());
-      EXPECT_LE(static_cast<int>(std::ceil(wrapped.height())), room.height());
-      continue;
-    }
     EXPECT_LE(Needed(metrics, label->text()), room.width());
     EXPECT_LE(NeededHeight(metrics), room.height());
     EXPECT_LE(label->sizeHint().width(), label->width());
