@@ -303,7 +303,9 @@ TEST_F(QtMessageBoxesTest, AnAnsweredBoxGivesTheFocusBackToItsOwner) {
     SCOPED_TRACE(kind.name);
     WhenModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
     kind.show(boxes_, app_);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &owner, 5000);
+    // What the window system reports of the activation is handled, and nothing else waited for.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
     EXPECT_EQ(QApplication::focusWidget(), &field);
   }
 }
