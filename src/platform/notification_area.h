@@ -46,6 +46,8 @@ class NotificationArea : public QObject {
   void doubleClicked();
   // The user asked for the context menu; pos is in screen coordinates.
   void contextRequested(QPoint pos);
+  // The icon was made on a tray that appeared (or came back): CurrentHost may say another kind.
+  void hostChanged();
 };
 
 }  // namespace quillop::platform

@@ -29,7 +29,6 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/text_codec.h"
 #include "shell/main_window_list_model.h"
-#include "shell/off_taskbar.h"
 #include "shell/tagline_editor.h"
 #include "shell/window_style.h"
 
@@ -50,20 +49,24 @@ bool AllNamesSet(const ProgramSettings& s) {
   return !s.Source.empty() && !s.Destination.empty() && !s.Tagfile.empty();
 }
 
-// Which of the three names are missing, in the captions of the Settings tab, and where to set
-// them: the detail under "ERROR: One or more files not defined !".
-std::string MissingNames(const ProgramSettings& s) {
+// Which of the three names are missing, in the captions of the Settings tab.
+std::vector<std::string> MissingNames(const ProgramSettings& s) {
   std::vector<std::string> missing;
   if (s.Tagfile.empty()) missing.emplace_back("\"File with taglines\"");
   if (s.Source.empty()) missing.emplace_back("\"Source file\"");
   if (s.Destination.empty()) missing.emplace_back("\"Destination file\"");
+  return missing;
+}
+
+// "ERROR: One or more files not defined !" followed by the missing names, so the status line
+// itself tells what is to be done.
+std::string MissingNamesStatus(const std::vector<std::string>& missing) {
   std::string list;
   for (std::size_t i = 0; i < missing.size(); ++i) {
     if (i > 0) list += i + 1 == missing.size() ? " and " : ", ";
     list += missing[i];
   }
-  return "Not chosen yet: " + list + ". Choose " + (missing.size() == 1 ? "it" : "them") +
-         " with the Select buttons of the Settings tab.";
+  return std::string(kFilesNotDefined) + " Not chosen yet: " + list + ".";
 }
 
 // An empty font leaves the memo in the desktop's font.
@@ -84,8 +87,9 @@ void ShowFileName(QLineEdit& box, const std::string& name) {
 constexpr platform::FileDialogOptions kTagfileOptions{.PathMustExist = true, .FileMustExist = true};
 constexpr platform::FileDialogOptions kSourceOptions{.PathMustExist = true, .CreatePrompt = true};
 constexpr platform::FileDialogOptions kDestinationOptions{.PathMustExist = true};
-// The tagline file and the template are text files; the destination is whatever file the mail
-// program reads, most often ~/.signature, so its dialog opens on all files.
+// The template is a text file. Tagline files often have no extension (fortune cookie files,
+// ~/.taglines), and the destination is whatever file the mail program reads, most often
+// ~/.signature: their dialogs open on all files.
 const QStringList kTextFirst{QStringLiteral("Text file (*.txt)"), QStringLiteral("All files (*)")};
 const QStringList kAllFirst{QStringLiteral("All files (*)"), QStringLiteral("Text file (*.txt)")};
 
@@ -102,7 +106,10 @@ MainWindow::MainWindow(ProgramSettings& settings, platform::Platform& platform)
   fontDialogFont_ = platform::FromQFont(font());
   BuildLayout();
   ConnectHandlers();
-  new OffTaskbar(*this);
+  namesComplete_ = AllNamesSet(settings_);
+  ShowTrayNote();
+  connect(&platform_.notificationArea, &platform::NotificationArea::hostChanged, this,
+          &MainWindow::ShowTrayNote);
 
   // The switch timer starts counting at its defaults (enabled, 1000 ms) while the window is
   // created.
@@ -130,6 +137,7 @@ void MainWindow::ConnectHandlers() {
   onClick(selectTagfolderButton_, &MainWindow::onSelectTagfolderClicked);
   onClick(selectSourceButton_, &MainWindow::onSelectSourceClicked);
   onClick(selectDestinationButton_, &MainWindow::onSelectDestinationClicked);
+  onClick(examplesButton_, &MainWindow::onExamplesClicked);
   onClick(fontButton_, &MainWindow::onFontClicked);
   onClick(saveSourceButton_, &MainWindow::onSaveSourceClicked);
   onClick(reloadSourceButton_, &MainWindow::onReloadSourceClicked);
@@ -246,49 +254,71 @@ void MainWindow::Start() {
   }
 }
 
-void MainWindow::OfferExamples(const std::string& folder) {
-  if (!settings_.Tagfile.empty() || !settings_.Source.empty() || !settings_.Destination.empty() ||
-      !HasExamples(folder)) {
+void MainWindow::OfferExamples(const std::string& folder, bool ask) {
+  if (!HasExamples(folder)) return;
+  examplesFolder_ = folder;
+  examplesButton_->show();
+  if (!ask || !settings_.Tagfile.empty() || !settings_.Source.empty() ||
+      !settings_.Destination.empty()) {
     return;
   }
-  examplesToOffer_ = folder;
+  offerExamples_ = true;
   if (isActiveWindow()) AskAboutExamples();
+}
+
+void MainWindow::ShowTrayNote() {
+  noTrayNote_->setVisible(platform_.notificationArea.CurrentHost() ==
+                          platform::NotificationArea::Host::None);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Asked once the window is in front, so the box comes over it (and not, at a start in the
   // tray, before the user has opened the window).
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !examplesToOffer_.empty()) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && offerExamples_) {
     QTimer::singleShot(0, this, [this] { AskAboutExamples(); });
   }
 }
 
 void MainWindow::AskAboutExamples() {
-  if (examplesToOffer_.empty() || !isActiveWindow()) return;
-  const std::string folder = std::exchange(examplesToOffer_, {});
-  platform::Dispatch(platform_.app, [this, &folder] {
-    const std::string target = FolderPart(settings_.IniFileName);
-    if (!platform_.boxes.ConfirmationBox(
+  if (!offerExamples_ || !isActiveWindow()) return;
+  offerExamples_ = false;
+  platform::Dispatch(platform_.app, [this] {
+    if (platform_.boxes.ConfirmationBox(
             QStringLiteral("Quillop has no files to work with yet. Do you want to start with "
                            "the example taglines and signature template? They are copied to "
                            "%1, where you can edit them. Then choose the destination file (the "
                            "signature file of your mail program) on the Settings tab.")
-                .arg(platform::DecodeBytes(target)))) {
-      return;
+                .arg(platform::DecodeBytes(FolderPart(settings_.IniFileName))))) {
+      UseExamples();
     }
-    const ExampleFiles files = CopyExamples(folder, target);
-    settings_.Tagfile = files.tagfile;
-    settings_.Source = files.source;
-    ShowFileName(*tagfileBox_, settings_.Tagfile);
-    ShowFileName(*sourceBox_, settings_.Source);
-    ReadSourcefile();
-    ReadTaglines();
-    ReportStatus(kFilesNotDefined, MissingNames(settings_));
-    pages_->setCurrentWidget(settingsPage_);
-    selectDestinationButton_->setFocus();
   });
   AnnounceSettingsChange();
+}
+
+void MainWindow::onExamplesClicked() {
+  // Edits of the template in use are saved into it before another one is read.
+  if (examplesFolder_.empty() || !OfferToSaveSource(settings_.Source)) return;
+  UseExamples();
+}
+
+void MainWindow::UseExamples() {
+  const ExampleFiles files = CopyExamples(examplesFolder_, FolderPart(settings_.IniFileName));
+  settings_.Tagfile = files.tagfile;
+  settings_.Source = files.source;
+  ShowFileName(*tagfileBox_, settings_.Tagfile);
+  ShowFileName(*sourceBox_, settings_.Source);
+  ReadSourcefile();
+  ReadTaglines();
+  // With the destination chosen, the examples' first signature is written at once.
+  if (AllNamesSet(settings_)) {
+    namesComplete_ = true;
+    PickTagline();
+    return;
+  }
+  ReportMissingNames();
+  pages_->setCurrentWidget(settingsPage_);
+  selectDestinationButton_->setFocus();
 }
 
 void MainWindow::onSwitchTimeChosen() {
@@ -329,13 +359,25 @@ void MainWindow::onPickClicked() {
   if (AllNamesSet(settings_)) {
     PickTagline();
   } else {
-    ReportStatus(kFilesNotDefined, MissingNames(settings_));
+    ReportMissingNames();
   }
 }
 
+void MainWindow::ReportMissingNames() {
+  const std::vector<std::string> missing = MissingNames(settings_);
+  std::string where = std::string("Choose ") + (missing.size() == 1 ? "it" : "them") +
+                      " with the Select buttons of the Settings tab";
+  if (!examplesFolder_.empty()) where += ", or start with the examples: \"Get examples\"";
+  // The names would not fit the tray's tip: it keeps the fixed text.
+  ReportStatus(MissingNamesStatus(missing), where + ".", kFilesNotDefined);
+}
+
 void MainWindow::NameChosen() {
-  // The error about missing names is answered once the last one is chosen.
-  if (AllNamesSet(settings_) && statusText_ == kFilesNotDefined) ReportStatus(kReady, kAllNamesSet);
+  // The name that completes the three makes the first pick, so the signature is there at once
+  // and the status tells how it went.
+  if (namesComplete_ || !AllNamesSet(settings_)) return;
+  namesComplete_ = true;
+  PickTagline();
 }
 
 void MainWindow::onExitClicked() { ExitProgram(); }
@@ -381,7 +423,7 @@ bool MainWindow::ChooseFile(std::string& name, QLineEdit& box,
 }
 
 void MainWindow::onSelectTagfileClicked() {
-  if (ChooseFile(settings_.Tagfile, *tagfileBox_, kTagfileOptions, kTextFirst, Dialog::kOpen)) {
+  if (ChooseFile(settings_.Tagfile, *tagfileBox_, kTagfileOptions, kAllFirst, Dialog::kOpen)) {
     ReadTaglines();
     NameChosen();
   }

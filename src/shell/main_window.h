@@ -41,10 +41,6 @@ inline constexpr const char* kVersionText =
     "Quillop 1.60\xDF"
     "1";
 inline constexpr const char* kNoTagfileYet = "** No tagfile selected yet **";
-// The status once the last missing file name is chosen, and what the Last result page adds.
-inline constexpr const char* kReady = "Ready";
-inline constexpr const char* kAllNamesSet =
-    "All three files are chosen: each pick writes the destination file.";
 inline constexpr const char* kSelectSourceFirst = "Select \"Source file\" first !";
 inline constexpr const char* kConfirmSaveSource = "Do you want to save the source file ?";
 inline constexpr const char* kConfirmSaveSourceEdits =
@@ -75,11 +71,12 @@ class MainWindow final : public QWidget {
   // come before the first show.
   void Start();
 
-  // At a first start, with none of the three files chosen: offers the example tagline file
-  // and template installed in folder, as soon as the window is the active one. On Yes they are
-  // copied beside the settings file (a file of that name there is kept and used) and chosen,
-  // and the Settings tab asks for the destination. Nothing when folder lacks them.
-  void OfferExamples(const std::string& folder);
+  // The example tagline file and template installed in folder (nothing when it lacks them):
+  // the Settings tab's "Get examples" copies them beside the settings file (a file of that
+  // name there is kept and used) and chooses them, and the Settings tab asks for the
+  // destination. At a first start (ask) with none of the three files chosen, they are also
+  // offered in a question, as soon as the window is the active one.
+  void OfferExamples(const std::string& folder, bool ask);
 
   // The engine's routines, shown in this window. A long read lets the event loop run as it
   // goes; a routine asked for while one is under way runs after it (see Run).
@@ -89,8 +86,10 @@ class MainWindow final : public QWidget {
   void ReloadTaglineList();
   void PickTagline();
   // The status in the pick tab's panel, the result tab and the tray tip; fileError
-  // ("<file>: <reason>") on a line of its own below it in the result tab alone.
-  void ReportStatus(const std::string& text, const std::string& fileError = {});
+  // ("<file>: <reason>") on a line of its own below it in the result tab alone. tip, where
+  // given, is the tray's instead of text.
+  void ReportStatus(const std::string& text, const std::string& fileError = {},
+                    const std::string& tip = {});
 
   // Make the window visible and bring it to the front, restored when minimised. What holds it
   // comes in front of it: the editor while it is open, then a box that is open.
@@ -132,6 +131,10 @@ class MainWindow final : public QWidget {
 
  private:
   void AskAboutExamples();
+  // Copies the examples and chooses them (see OfferExamples).
+  void UseExamples();
+  // The note below the pages while no tray runs.
+  void ShowTrayNote();
   enum class Dialog { kOpen, kSave };
 
   // Handlers; each runs through the event dispatch when its control fires.
@@ -141,6 +144,7 @@ class MainWindow final : public QWidget {
   void onSelectTagfolderClicked();
   void onSelectSourceClicked();
   void onSelectDestinationClicked();
+  void onExamplesClicked();
   void onFontClicked();
   void onStartMinimizedToggled();
   void onCloseAfterPickToggled();
@@ -234,7 +238,10 @@ class MainWindow final : public QWidget {
   void ShowTaglineCount(std::int64_t total, std::int64_t fitting);
   void SetTagCountText(const std::string& text);
   void SetStatusText(const std::string& text);
-  // After a file name was chosen: says "Ready" where the status told of missing names.
+  // The status that says which names are missing, and on the Last result page where to
+  // choose them.
+  void ReportMissingNames();
+  // After a file name was chosen: the one that completes the three makes a pick at once.
   void NameChosen();
   void SetResultText(const std::string& text);
   int TaglineListSelection() const;
@@ -252,8 +259,8 @@ class MainWindow final : public QWidget {
   QPushButton* pickButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
   QLabel* statusLabel_ = nullptr;
-  std::string statusText_;       // the bytes statusLabel_ shows
-  std::string examplesToOffer_;  // the examples' folder until the offer is made
+  std::string examplesFolder_;  // the installed examples; empty: none
+  bool offerExamples_ = false;  // the question about them is still to be asked
   QLabel* versionLabel_ = nullptr;
   MailLink* mailLink_ = nullptr;
   QFrame* countdownPanel_ = nullptr;
@@ -266,6 +273,7 @@ class MainWindow final : public QWidget {
   QPushButton* selectSourceButton_ = nullptr;
   QLineEdit* destinationBox_ = nullptr;
   QPushButton* selectDestinationButton_ = nullptr;
+  QPushButton* examplesButton_ = nullptr;
   QComboBox* switchTimeBox_ = nullptr;
   QComboBox* pickOrderBox_ = nullptr;
   QSpinBox* maxLinesBox_ = nullptr;
@@ -291,6 +299,8 @@ class MainWindow final : public QWidget {
   QLabel* capWarning_ = nullptr;
   // The result tab.
   QPlainTextEdit* resultMemo_ = nullptr;
+  // Below the pages.
+  QLabel* noTrayNote_ = nullptr;
 
   ProgramSettings& settings_;
   ProgramSettings announcedSettings_;
@@ -307,6 +317,8 @@ class MainWindow final : public QWidget {
   platform::Font fontDialogFont_;
   TaglineEditor* editor_ = nullptr;
   bool placed_ = false;
+  // All three names were set when the window was made or have been chosen since.
+  bool namesComplete_ = false;
 };
 
 }  // namespace quillop

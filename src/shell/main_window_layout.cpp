@@ -24,6 +24,7 @@
 #include "components/about_texts.h"
 #include "platform/qt/caption_label.h"
 #include "platform/qt/eliding_label.h"
+#include "platform/qt/read_only_line.h"
 #include "platform/qt/readable_color.h"
 #include "shell/main_window.h"
 #include "shell/main_window_list_model.h"
@@ -92,8 +93,7 @@ QFrame* MakePanel(QWidget* parent, const char* name) {
 }
 
 QLineEdit* MakeNameBox(QWidget* parent, const char* name) {
-  auto* box = Make<QLineEdit>(parent, name);
-  box->setReadOnly(true);
+  auto* box = Make<platform::ReadOnlyLine>(parent, name);
   // Paths are long: the box takes the room the window has.
   box->setMinimumWidth(120);
   return box;
@@ -150,6 +150,17 @@ void MainWindow::BuildLayout() {
   pages_->setUsesScrollButtons(false);
   auto* windowLayout = MakeLayout<QVBoxLayout>(this, 0);
   windowLayout->addWidget(pages_);
+  // Below the pages, so it is read whichever page is open; shown while no tray runs.
+  // Lines of its own rather than word wrap: a window's layout does not grow it to the height a
+  // wrapped text takes, so a wrapped note would squeeze the pages.
+  noTrayNote_ = MakeLabel(this, "NoTrayNote", "");
+  noTrayNote_->setText(
+      tr("No tray is running, so Quillop has no icon there:\n"
+         "the close box minimises this window. The icon appears\n"
+         "when a tray starts (on GNOME: the AppIndicator extension)."));
+  noTrayNote_->setContentsMargins(kPageMargin, 0, kPageMargin, kPageMargin);
+  noTrayNote_->hide();
+  windowLayout->addWidget(noTrayNote_);
   struct Sheet {
     QWidget** field;
     const char* name;
@@ -186,6 +197,7 @@ void MainWindow::BuildLayout() {
                selectTagfolderButton_,
                sourceBox_,
                selectSourceButton_,
+               examplesButton_,
                destinationBox_,
                selectDestinationButton_,
                switchTimeBox_,
@@ -320,6 +332,15 @@ void MainWindow::BuildSettingsPage() {
   std::tie(sourceBox_, selectSourceButton_) =
       fileRow(1, "Label2", "So&urce file", "SourceFilenameBox", "Button2", "Sele&ct",
               "Click to select the source file for tagfile", "source file");
+  // The examples installed with the program, to start with or come back to; shown once they
+  // are known to be there.
+  examplesButton_ =
+      MakeButton(page, "ExamplesButton", "&Get examples",
+                 "Click to copy the example taglines and signature template and use them");
+  examplesButton_->setAccessibleName(
+      QStringLiteral("Use the example tagline file and signature template"));
+  examplesButton_->hide();
+  grid->addWidget(examplesButton_, 1, 3);
   std::tie(destinationBox_, selectDestinationButton_) =
       fileRow(2, "Label3", "Destinatio&n file", "DestinationFilenameBox", "Button3", "S&elect",
               "Click to select the destination file for tagfile", "destination file");
@@ -484,6 +505,8 @@ void MainWindow::BuildResultPage() {
   auto* layout = MakeLayout<QVBoxLayout>(resultPage_);
   resultMemo_ = MakeMemo(resultPage_, "LastResultMemo");
   resultMemo_->setReadOnly(true);
+  // What a pick wrote is shown whole, and so is a report longer than the page is wide.
+  resultMemo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   resultMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   resultMemo_->setAccessibleName(QStringLiteral("Last result contents"));
   layout->addWidget(resultMemo_, 1);

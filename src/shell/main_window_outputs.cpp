@@ -171,11 +171,12 @@ void MainWindow::WriteManualPick(const std::string& tagline) {
   Reading([&] { engine_.WriteDestination(files, tagline, view); });
 }
 
-void MainWindow::ReportStatus(const std::string& text, const std::string& fileError) {
+void MainWindow::ReportStatus(const std::string& text, const std::string& fileError,
+                              const std::string& tip) {
   resultMemo_->clear();
   SetStatusText(text);
   SetResultText(fileError.empty() ? text : text + "\n" + fileError);
-  emit statusChanged(text);
+  emit statusChanged(tip.empty() ? text : tip);
 }
 
 std::optional<MainWindow::ListedTaglines> MainWindow::RefillTaglineList() {
@@ -271,7 +272,6 @@ void MainWindow::ReadSourcefile() {
 // --- the controls ---------------------------------------------------------------------------
 
 void MainWindow::SetStatusText(const std::string& text) {
-  statusText_ = text;
   statusLabel_->setText(platform::OneLineText(platform::DecodeBytes(text)));
 }
 
@@ -321,8 +321,11 @@ void MainWindow::CentreOnScreen() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // The close box only hides the window; the program lives on in the tray. Without a tray a
-  // hidden window could not be reached again, so it is minimised instead.
+  // The one place that takes the program off the taskbar: the close box hides the window, and
+  // the program lives on in the tray with no taskbar entry. A shown or minimised window is an
+  // ordinary one, in the taskbar and in Alt+Tab. Without a tray a hidden window could not be
+  // reached again (and another start would only be told a copy runs), so it is minimised: the
+  // taskbar, Alt+Tab and another start bring it back.
   event->ignore();
   if (platform_.notificationArea.CurrentHost() == platform::NotificationArea::Host::None) {
     showMinimized();

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   comeForward = [&windows] { windows.Main().ShowMainWindow(); };
-  if (firstStart) windows.Main().OfferExamples(ExamplesFolder());
+  windows.Main().OfferExamples(ExamplesFolder(), firstStart);
 
   // Made last, so that all it needs outlives it at exit.
   const platform::AbruptExitAction saveAtAbruptExit([&windows] { windows.SaveWithoutWindows(); });

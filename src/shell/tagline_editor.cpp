@@ -20,7 +20,6 @@
 #include "engine/text_file.h"
 #include "platform/qt/show_in_front.h"
 #include "shell/byte_memo.h"
-#include "shell/off_taskbar.h"
 #include "shell/window_style.h"
 
 namespace quillop {
@@ -67,7 +66,6 @@ TaglineEditor::TaglineEditor(ProgramSettings& settings, platform::Platform& plat
   setWindowTitle(QString::fromLatin1(kEditorCaption));
 
   BuildMenu();
-  new OffTaskbar(*this);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));

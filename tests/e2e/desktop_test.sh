@@ -99,11 +99,24 @@ skips_taskbar() {
   xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR
 }
 
+# In the window manager's list of the windows it manages, which taskbars show.
+listed() {
+  local w
+  for w in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
+    [ $((w)) -eq $(($1)) ] && return 0
+  done
+  return 1
+}
+
+# An ordinary window: listed, and not kept off the taskbar.
+ordinary() { listed "$1" && ! skips_taskbar "$1"; }
+
 main_window() {
   xdotool search --onlyvisible --name '^Quillop 1\.60' 2>/dev/null | head -n1
 }
 
-# The main window stays off the taskbar when it is closed and restored from the tray menu.
+# The shown main window is an ordinary window, in the taskbar; closed, the program lives in the
+# tray with no taskbar entry; restored from the tray menu it is an ordinary window again.
 scenario_taskbar() {
   e2e_start_display tray
   local dir
@@ -114,20 +127,23 @@ scenario_taskbar() {
   e2e_wait_for 15 main_window || e2e_fail "the main window did not appear"
   local main
   main=$(main_window)
-  e2e_wait_for 5 skips_taskbar "$main" || e2e_fail "shown with a taskbar entry"
+  e2e_wait_for 5 ordinary "$main" || e2e_fail "shown without a taskbar entry"
   xdotool windowactivate --sync "$main" key alt+F4
   e2e_wait_for 10 sh -c '[ -z "$(xdotool search --onlyvisible --name "^Quillop 1\.60")" ]' ||
     e2e_fail "the close box did not hide the main window"
+  e2e_wait_for 5 not listed "$main" || e2e_fail "hidden in the tray with a taskbar entry"
   kill -0 $pid || e2e_fail "closing the main window ended the program"
 
   e2e_open_tray_menu
   xdotool key Down Down Down Return  # "Restore main window"
   e2e_wait_for 10 main_window || e2e_fail "\"Restore main window\" did not show it"
   main=$(main_window)
-  e2e_wait_for 5 skips_taskbar "$main" || e2e_fail "restored with a taskbar entry"
+  e2e_wait_for 5 ordinary "$main" || e2e_fail "restored without a taskbar entry"
   kill -TERM $pid
   wait_exit $pid 15
 }
+
+not() { ! "$@"; }
 
 scenario_sigterm() {
   e2e_start_display tray

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -286,6 +287,27 @@ TEST_F(QtMessageBoxesTest, EnterPressesTheFocusedButtonAndYesStaysTheDefault) {
     QTest::keyClick(box, Qt::Key_Return);
   });
   EXPECT_TRUE(boxes_.ConfirmationBox("Do you want to save the source file ?"));
+}
+
+// Window managers do not all give the focus back when a box closes: once a box is answered,
+// its owner is the active window again, the focus on the control that had it, so the keyboard
+// goes on where it was.
+TEST_F(QtMessageBoxesTest, AnAnsweredBoxGivesTheFocusBackToItsOwner) {
+  ButtonWindow owner;
+  QLineEdit field(&owner);
+  field.setGeometry(10, 50, 80, 30);
+  owner.ShowActive();
+  field.setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), &field);
+  for (const BoxKind& kind : kBoxKinds) {
+    SCOPED_TRACE(kind.name);
+    WhenModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    kind.show(boxes_, app_);
+    // What the window system reports of the activation is handled, and nothing else waited for.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    EXPECT_EQ(QApplication::focusWidget(), &field);
+  }
 }
 
 }  // namespace

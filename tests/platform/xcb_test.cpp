@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_application_object.h"
 #include "platform/qt/qt_notification_area.h"
-#include "platform/x11/keep_off_taskbar.h"
 
 namespace quillop::platform {
 namespace {
@@ -45,13 +44,6 @@ class XcbTest : public ::testing::Test {
     return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
   }
 
-  std::vector<xcb_atom_t> States(xcb_window_t window) {
-    const std::string bytes = Property(window, Atom("_NET_WM_STATE"));
-    std::vector<xcb_atom_t> atoms(bytes.size() / sizeof(xcb_atom_t));
-    std::memcpy(atoms.data(), bytes.data(), atoms.size() * sizeof(xcb_atom_t));
-    return atoms;
-  }
-
   xcb_connection_t* connection_ = nullptr;
 };
 
@@ -67,8 +59,10 @@ TEST_F(XcbTest, XIsChosenWhereAnXDisplayAnswersEvenInAWaylandSession) {
 
 TEST_F(XcbTest, TheIconWaitsForATrayAndIsMadeWhenOneAppears) {
   QtNotificationArea area;
+  QSignalSpy hostChanged(&area, &NotificationArea::hostChanged);
   area.Show(QIcon(), "tip");
   ASSERT_EQ(area.Icon(), nullptr) << "this display has no tray";
+  EXPECT_EQ(area.CurrentHost(), NotificationArea::Host::None);
   // An XEmbed tray starts: it takes the screen's tray selection, which it announces to nobody
   // the program listens to.
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
@@ -78,24 +72,12 @@ TEST_F(XcbTest, TheIconWaitsForATrayAndIsMadeWhenOneAppears) {
   xcb_set_selection_owner(connection_, tray, Atom("_NET_SYSTEM_TRAY_S0"), XCB_CURRENT_TIME);
   xcb_flush(connection_);
   QTRY_VERIFY_WITH_TIMEOUT(area.Icon() != nullptr, 15000);
+  // The window learns of it, to drop its note that no tray runs.
+  EXPECT_EQ(hostChanged.count(), 1);
+  EXPECT_EQ(area.CurrentHost(), NotificationArea::Host::Embedding);
   area.Hide();
   xcb_destroy_window(connection_, tray);
   xcb_flush(connection_);
-}
-
-TEST_F(XcbTest, WindowKeptOffTheTaskbarStaysOffItWhenShown) {
-  QWidget window;
-  KeepOffTaskbar(window);
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  const xcb_atom_t skipTaskbar = Atom("_NET_WM_STATE_SKIP_TASKBAR");
-  const xcb_atom_t skipPager = Atom("_NET_WM_STATE_SKIP_PAGER");
-  EXPECT_EQ(States(id), (std::vector<xcb_atom_t>{skipTaskbar, skipPager}));
-
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  const std::vector<xcb_atom_t> shown = States(id);
-  EXPECT_NE(std::find(shown.begin(), shown.end(), skipTaskbar), shown.end());
-  EXPECT_NE(std::find(shown.begin(), shown.end(), skipPager), shown.end());
 }
 
 TEST_F(XcbTest, ApplicationWindowIsFoundByItsTitleWithoutBeingMapped) {

@@ -181,7 +181,8 @@ TEST_F(MainWindowChoosersTest, TypedNamesAreTakenAsTheyAre) {
     BoxAnswerer boxes;
     const Shown shown = ChooseByTyping(Find<QPushButton>(c.button), QString::fromUtf8(c.typed));
 
-    EXPECT_EQ(shown.filters, c.button == std::string("Button3") ? allFirst : textFirst);
+    // Only the template is sure to be a text file; the others open on all files.
+    EXPECT_EQ(shown.filters, isSource ? textFirst : allFirst);
     EXPECT_EQ(shown.selectedFilter, shown.filters.value(0));
     EXPECT_EQ(boxes.texts.size(), c.boxStarts.size());
     for (std::size_t i = 0; i < std::min(c.boxStarts.size(), boxes.texts.size()); ++i) {

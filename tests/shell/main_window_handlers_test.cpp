@@ -115,7 +115,8 @@ TEST_F(MainWindowHandlersTest, PickButtonNeedsAllThreeNamesThenPicks) {
 
     Click(Find<QPushButton>("Button4"));
 
-    EXPECT_EQ(Status(), c.status);
+    // With names missing the status goes on to name them (see below).
+    EXPECT_EQ(Status().rfind(c.status, 0), 0u) << Status();
     EXPECT_EQ(ToolTip(), c.status);
     const bool picked = c.status == "Be nice.";
     EXPECT_EQ(Exists("dest.txt"), picked) << "no file is touched unless the pick gets there";
@@ -126,7 +127,7 @@ TEST_F(MainWindowHandlersTest, PickButtonNeedsAllThreeNamesThenPicks) {
     } else {
       // A file that did not open is named below the status (see the results tests).
       const std::string result = ResultText();
-      EXPECT_EQ(result.substr(0, result.find('\n')), c.status);
+      EXPECT_EQ(result.substr(0, result.find('\n')), Status());
     }
   }
 }
@@ -158,26 +159,28 @@ TEST_F(MainWindowHandlersTest, CloseBoxMinimisesTheWindowWhereThereIsNoTray) {
   EXPECT_EQ(fake.app.terminateRequests, 0);
 }
 
-// The fixed status says that names are missing; the Last result page says which and where
-// they are chosen; once the last is chosen the status says "Ready".
-TEST_F(MainWindowHandlersTest, MissingNamesAreToldAndChoosingTheLastSaysReady) {
+// The status line says which names are missing after the fixed error (the tray's tip keeps
+// the fixed text, which the names would not fit), and the Last result page says where they are
+// chosen; the name that completes the three picks at once.
+TEST_F(MainWindowHandlersTest, MissingNamesAreToldInTheStatusAndTheLastOnePicks) {
   const struct {
     const char* name;
     std::vector<const char*> set;  // which names are set: tags, source, dest
-    std::string detail;
+    std::string missing;
+    std::string where;
   } cases[] = {
       {"none set",
        {},
-       "Not chosen yet: \"File with taglines\", \"Source file\" and \"Destination file\". "
+       "\"File with taglines\", \"Source file\" and \"Destination file\"",
        "Choose them with the Select buttons of the Settings tab."},
       {"destination missing",
        {"tags", "source"},
-       "Not chosen yet: \"Destination file\". Choose it with the Select buttons of the "
-       "Settings tab."},
+       "\"Destination file\"",
+       "Choose it with the Select buttons of the Settings tab."},
       {"tagline file and source missing",
        {"dest"},
-       "Not chosen yet: \"File with taglines\" and \"Source file\". Choose them with the "
-       "Select buttons of the Settings tab."},
+       "\"File with taglines\" and \"Source file\"",
+       "Choose them with the Select buttons of the Settings tab."},
   };
   WriteFile("tags.txt", "one\n");
   WriteFile("source.txt", "%TAG%\n");
@@ -190,29 +193,31 @@ TEST_F(MainWindowHandlersTest, MissingNamesAreToldAndChoosingTheLastSaysReady) {
     settings.Source = has("source") ? Path("source.txt") : "";
     settings.Destination = has("dest") ? Path("dest.txt") : "";
     Click(Find<QPushButton>("Button4"));
-    EXPECT_EQ(Status(), kFilesNotDefined);
-    EXPECT_EQ(ResultText(), std::string(kFilesNotDefined) + "\n" + c.detail);
+    const std::string status =
+        std::string(kFilesNotDefined) + " Not chosen yet: " + c.missing + ".";
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(ResultText(), status + "\n" + c.where);
+    EXPECT_EQ(ToolTip(), kFilesNotDefined);
   }
 
-  // Choosing a name while others are missing changes nothing; the last one says "Ready".
+  // Choosing a name while others are missing picks nothing; the last one picks at once.
   settings.Tagfile.clear();
   settings.Source.clear();
   settings.Destination = Path("dest.txt");
   Click(Find<QPushButton>("Button4"));
   fake.dialogs.openResults = {Path("tags.txt"), Path("source.txt")};
   Click(Find<QPushButton>("Button1"));
-  EXPECT_EQ(Status(), kFilesNotDefined);
+  EXPECT_FALSE(Exists("dest.txt"));
   Click(Find<QPushButton>("Button2"));
-  EXPECT_EQ(Status(), kReady);
-  EXPECT_EQ(ResultText(), std::string(kReady) + "\n" + kAllNamesSet);
-  EXPECT_EQ(ToolTip(), kReady);
-
-  // A status that tells of something else stays.
-  Click(Find<QPushButton>("Button4"));
+  EXPECT_EQ(ReadFile("dest.txt"), "one\n");
   EXPECT_EQ(Status(), "one");
+  EXPECT_EQ(ToolTip(), "one");
+
+  // Once the three are there, choosing again is a choice like any other: no pick.
+  std::remove(Path("dest.txt").c_str());
   fake.dialogs.saveResults = {Path("dest.txt")};
   Click(Find<QPushButton>("Button3"));
-  EXPECT_EQ(Status(), "one");
+  EXPECT_FALSE(Exists("dest.txt"));
 }
 
 // --- choosing files --------------------------------------------------------------------------
@@ -254,7 +259,8 @@ TEST_F(MainWindowHandlersTest, TaglineFileChooserReadsThenRecounts) {
     EXPECT_EQ(request.Options, options);
     EXPECT_EQ(request.InitialDir, c.current ? Path("").substr(0, Path("").size() - 1) : "");
     EXPECT_EQ(request.FileName, c.current ? c.current : "");
-    EXPECT_EQ(request.NameFilters, (QStringList{"Text file (*.txt)", "All files (*)"}));
+    // Tagline files often have no extension: the dialog shows all files.
+    EXPECT_EQ(request.NameFilters, (QStringList{"All files (*)", "Text file (*.txt)"}));
 
     const std::string expectedName =
         c.chosen ? Path(*c.chosen) : (c.current ? Path(c.current) : "");

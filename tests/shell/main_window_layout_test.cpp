@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 #include <cstdlib>
@@ -72,6 +74,8 @@ const ControlRow kControls[] = {
     {"SourceFilenameBox", "QLineEdit", "TabSheet2", "", nullptr},
     {"Button2", "QPushButton", "TabSheet2", "Select",
      "Click to select the source file for tagfile"},
+    {"ExamplesButton", "QPushButton", "TabSheet2", "Get examples",
+     "Click to copy the example taglines and signature template and use them"},
     {"Label3", "QLabel", "TabSheet2", "Destination file", nullptr},
     {"DestinationFilenameBox", "QLineEdit", "TabSheet2", "", nullptr},
     {"Button3", "QPushButton", "TabSheet2", "Select",
@@ -103,6 +107,8 @@ const ControlRow kControls[] = {
     {"NumberOfTagsLabel", "QLabel", "TabSheet4", "Total taglines: 0", nullptr},
     // Tab 5
     {"LastResultMemo", "QPlainTextEdit", "TabSheet5", "", nullptr},
+    // Below the pages
+    {"NoTrayNote", "QLabel", "MainForm", nullptr, nullptr},
 };
 
 // The text as shown: a mnemonic's "&" is not (on a label only with a buddy).
@@ -182,6 +188,12 @@ class MainWindowLayoutTest : public ShellTest {
     Find<QLabel>("Label9")->setText(QString::fromUtf8("Quillop 1.60\u00df1"));
     Find<QLabel>("SourceNotSavedLabel")->show();
     Find<QFrame>("PanelClickClose")->show();
+    ShowOccasionalControls();
+  }
+  // The examples' button and the note of a missing tray.
+  void ShowOccasionalControls() {
+    Find<QPushButton>("ExamplesButton")->show();
+    Find<QLabel>("NoTrayNote")->show();
   }
 };
 
@@ -229,6 +241,7 @@ TEST_F(MainWindowLayoutTest, NoTextIsClipped) {
   ShowEveryText();
   form->show();
   ExpectEveryPageWhole(*form);
+  ExpectNoTextClipped(*Find<QLabel>("NoTrayNote"));
 }
 
 // The application style sheet for one test; none again afterwards.
@@ -264,8 +277,9 @@ TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
       {Find<QWidget>("TabSheet1"), {"Button4", "Button5", "Mailit"}},
       {Find<QWidget>("TabSheet2"),
        {"TagfileFilenameBox", "Button1", "FolderButton", "SourceFilenameBox", "Button2",
-        "DestinationFilenameBox", "Button3", "SwitchTimeBox", "Button6", "StartMinimizedBox",
-        "CloseAfterPickBox", "OneInstanceBox", "PickOrderBox", "MaxLinesBox", "MaxLengthBox"}},
+        "ExamplesButton", "DestinationFilenameBox", "Button3", "SwitchTimeBox", "Button6",
+        "StartMinimizedBox", "CloseAfterPickBox", "OneInstanceBox", "PickOrderBox", "MaxLinesBox",
+        "MaxLengthBox"}},
       {Find<QWidget>("TabSheet3"), {"SourceMemo", "SaveButton", "Button8"}},
       {Find<QWidget>("TabSheet4"), {"ListBoxManual", "Button7", "Button10", "Button9"}},
       {Find<QWidget>("TabSheet5"), {"LastResultMemo"}},
@@ -290,6 +304,7 @@ TEST_F(MainWindowLayoutTest, FocusMovesInReadingOrderOnEachPage) {
 // The order above is the order a reader meets the controls in, however the layouts place them:
 // each next control stands right of the last on its row, or on a row below.
 TEST_F(MainWindowLayoutTest, FocusOrderIsTheReadingOrderOfThePlacedControls) {
+  ShowOccasionalControls();
   form->show();
   for (int i = 0; i < Tabs()->count(); ++i) {
     Tabs()->setCurrentIndex(i);
@@ -369,7 +384,8 @@ TEST_F(MainWindowLayoutTest, ControlsHaveTheirDesignedBehaviourAndLook) {
   EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(Find<QPlainTextEdit>("SourceMemo")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_TRUE(Find<QPlainTextEdit>("LastResultMemo")->isReadOnly());
-  EXPECT_EQ(Find<QPlainTextEdit>("LastResultMemo")->lineWrapMode(), QPlainTextEdit::NoWrap);
+  // A report or a signature longer than the page is wide shows whole.
+  EXPECT_EQ(Find<QPlainTextEdit>("LastResultMemo")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(Find<QPlainTextEdit>("LastResultMemo")->verticalScrollBarPolicy(),
             Qt::ScrollBarAlwaysOff);
   EXPECT_EQ(Find<QPlainTextEdit>("LastResultMemo")->horizontalScrollBarPolicy(),
@@ -379,6 +395,33 @@ TEST_F(MainWindowLayoutTest, ControlsHaveTheirDesignedBehaviourAndLook) {
   EXPECT_FALSE(Find<QFrame>("PanelClickClose")->isVisibleTo(Find<QWidget>("TabSheet1")));
   EXPECT_FALSE(Find<QLabel>("Warning32000")->isVisibleTo(Find<QWidget>("TabSheet4")));
   EXPECT_EQ(Find<QLabel>("Warning32000")->text().toStdString(), "Only 32.000 taglines shown !");
+}
+
+// The file name boxes take names from their Select buttons only: they look like it, drawn on
+// the window's background and not an input field's, and typing or pasting changes nothing.
+// The keyboard still reaches them, so a name can be selected and copied.
+TEST_F(MainWindowLayoutTest, NameBoxesLookReadOnlyAndTakeNoTyping) {
+  form->show();
+  Tabs()->setCurrentWidget(Find<QWidget>("TabSheet2"));
+  QApplication::clipboard()->setText(QStringLiteral("/typed/path"));
+  // Inside the frame, right of any text.
+  const auto background = [](QLineEdit& box) {
+    return box.grab().toImage().pixelColor(box.width() - 6, box.height() / 2);
+  };
+  QLineEdit input(Find<QWidget>("TabSheet2"));
+  for (const char* name : {"TagfileFilenameBox", "SourceFilenameBox", "DestinationFilenameBox"}) {
+    SCOPED_TRACE(name);
+    QLineEdit* box = Find<QLineEdit>(name);
+    box->setText(QStringLiteral("/chosen"));
+    input.resize(box->size());
+    EXPECT_EQ(background(*box), box->palette().color(QPalette::Window));
+    EXPECT_NE(background(*box), background(input)) << "looks like a field to type into";
+    EXPECT_TRUE(box->focusPolicy() & Qt::TabFocus);
+    box->setFocus();
+    QTest::keyClicks(box, "x");
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("/chosen"));
+  }
 }
 
 TEST_F(MainWindowLayoutTest, WarningCoversTheCountLabelWhileShown) {
@@ -523,10 +566,14 @@ TEST_P(MainWindowFontTest, EveryPageShowsWholeInTheDesktopsFont) {
   }
   Find<QFrame>("PanelClickClose")->show();
   Find<QLabel>("SourceNotSavedLabel")->show();
+  Find<QPushButton>("ExamplesButton")->show();
+  Find<QLabel>("NoTrayNote")->show();
   form->show();
   ExpectEveryPageWhole(*form);
+  ExpectNoTextClipped(*Find<QLabel>("NoTrayNote"));
   form->resize(1, 1);
   ExpectEveryPageWhole(*form);
+  ExpectNoTextClipped(*Find<QLabel>("NoTrayNote"));
 }
 
 std::string PointsName(const ::testing::TestParamInfo<int>& points) {

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <optional>
 
 #include "main_window_fixture.h"
 #include "platform/qt/caption_label.h"
@@ -327,7 +329,7 @@ TEST_F(StartupTest, SwitchTimerTicksPickAndSettleOnTheChosenMinutes) {
       if (c.namesSet) {
         EXPECT_EQ(Picks(), tick);
       } else {
-        EXPECT_EQ(Find<QLabel>("LastTagline")->text().toStdString(), kFilesNotDefined);
+        EXPECT_EQ(Find<QLabel>("LastTagline")->text().toStdString().rfind(kFilesNotDefined, 0), 0u);
         EXPECT_EQ(tray->ToolTip(), kFilesNotDefined);
         EXPECT_EQ(Picks(), 0);
       }
@@ -449,7 +451,7 @@ TEST_F(StartupTest, FirstStartOffersTheInstalledExamples) {
     fake.log.Clear();
     fake.boxes.answers = {c.yes};
 
-    form->OfferExamples(installed);
+    form->OfferExamples(installed, /*ask=*/true);
     if (c.asked) {
       EXPECT_TRUE(fake.log.events.empty()) << "not while the window is not the active one";
       form->activateWindow();
@@ -484,10 +486,115 @@ TEST_F(StartupTest, NoExamplesInstalledAsksNothing) {
   StartUp();
   settings.IniFileName = Path("config/quillop.ini");
   fake.log.Clear();
-  form->OfferExamples(Path("nowhere"));
-  form->OfferExamples("");
+  form->OfferExamples(Path("nowhere"), /*ask=*/true);
+  form->OfferExamples("", /*ask=*/true);
   EXPECT_EQ(static_cast<int>(EventsStartingWith({"confirm: "}).size()), 0);
   EXPECT_TRUE(settings.Tagfile.empty());
+  EXPECT_TRUE(Find<QPushButton>("ExamplesButton")->isHidden());
+}
+
+// Declined at the first start, or at any later start, the examples stay at hand: "Get
+// examples" on the Settings tab copies and chooses them. Where the destination is chosen
+// already, that completes the three names and the first pick follows at once; else the status
+// line names what is missing and the Settings tab asks for it. Edits of the template in use
+// are offered for saving first.
+TEST_F(StartupTest, GetExamplesChoosesThemAtAnyTime) {
+  struct Case {
+    const char* name;
+    bool firstStart;
+    bool destinationChosen;
+    bool sourceEdited;
+    std::optional<platform::SaveAnswer> answer;  // to the question about the edits
+    bool used;
+  };
+  const Case cases[] = {
+      {"declined at the first start", true, false, false, std::nullopt, true},
+      {"a later start, destination chosen: picks", false, true, false, std::nullopt, true},
+      {"template edits saved first", false, true, true, platform::SaveAnswer::kSave, true},
+      {"template edits: cancelled", false, true, true, platform::SaveAnswer::kCancel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string installed = Path("share");
+    const std::string config = Path(std::string("config-") + c.name);
+    std::filesystem::create_directories(installed);
+    WriteFile("share/taglines.txt", "Installed one\n");
+    WriteFile("share/signature.txt", "-- \n%TAG%\n");
+    WriteFile("mine.txt", "Mine\n");
+    WriteFile("template.txt", "%TAG%\n");
+    std::filesystem::remove(Path("dest.txt"));
+    if (c.firstStart) {
+      std::filesystem::remove(Path("quillop.ini"));
+    } else {
+      WriteIni({"Time=5", "OneInstance=0", "Tagfile=" + Path("mine.txt"),
+                "Source=" + Path("template.txt"), "Destination=" + Path("dest.txt")});
+    }
+    StartUp();
+    settings.IniFileName = config + "/quillop.ini";
+    if (!c.destinationChosen) settings.Destination.clear();
+    fake.boxes.answers = {false};  // the first start's question declined
+    form->OfferExamples(installed, c.firstStart);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::qWait(1);
+    if (c.sourceEdited) Find<QPlainTextEdit>("SourceMemo")->appendPlainText("edited");
+    if (c.answer) fake.boxes.saveAnswers = {*c.answer};
+    fake.log.Clear();
+
+    auto* button = Find<QPushButton>("ExamplesButton");
+    Tabs()->setCurrentWidget(Find<QWidget>("TabSheet2"));
+    ASSERT_TRUE(button->isVisibleTo(form));
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    EXPECT_EQ(static_cast<int>(EventsStartingWith({"save question: "}).size()),
+              c.sourceEdited ? 1 : 0);
+    if (c.answer == platform::SaveAnswer::kSave) {
+      EXPECT_EQ(ReadFile("template.txt"), "%TAG%\nedited\n");
+    }
+    EXPECT_EQ(settings.Tagfile, c.used ? config + "/taglines.txt" : Path("mine.txt"));
+    EXPECT_EQ(settings.Source, c.used ? config + "/signature.txt" : Path("template.txt"));
+    const bool picked = c.used && c.destinationChosen;
+    EXPECT_EQ(Exists("dest.txt"), picked);
+    const std::string status = Find<QLabel>("LastTagline")->text().toStdString();
+    if (picked) {
+      EXPECT_EQ(ReadFile("dest.txt"), "-- \nInstalled one\n");
+      EXPECT_EQ(status, "Installed one");
+    } else if (c.used) {
+      EXPECT_EQ(status, std::string(kFilesNotDefined) + " Not chosen yet: \"Destination file\".");
+      EXPECT_EQ(Tabs()->currentWidget(), Find<QWidget>("TabSheet2"));
+      EXPECT_EQ(form->focusWidget(), Find<QWidget>("Button3"));
+    }
+    DestroyWindows();
+  }
+}
+
+// Without a tray the window says so once, below its pages, and what that means; the note
+// goes when a tray appears and the icon is made on it.
+TEST_F(StartupTest, ANoteTellsThatNoTrayRunsUntilOneAppears) {
+  using Host = platform::NotificationArea::Host;
+  struct Case {
+    const char* name;
+    Host atStart;
+    Host later;
+  };
+  const Case cases[] = {
+      {"XEmbed tray appears", Host::None, Host::Embedding},
+      {"StatusNotifierItem host appears", Host::None, Host::MenuDrawing},
+      {"a tray from the start", Host::Embedding, Host::MenuDrawing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteIni({"Time=5", "OneInstance=0", "StartMinimized=1"});
+    fake.notificationArea.host = c.atStart;
+    StartUp();
+    auto* note = Find<QLabel>("NoTrayNote");
+    EXPECT_EQ(note->isVisibleTo(form), c.atStart == Host::None);
+    EXPECT_EQ(form->isVisible(), c.atStart == Host::None) << "without a tray the window shows";
+    fake.notificationArea.host = c.later;
+    emit fake.notificationArea.hostChanged();
+    EXPECT_FALSE(note->isVisibleTo(form));
+    DestroyWindows();
+  }
 }
 
 }  // namespace

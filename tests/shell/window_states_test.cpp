@@ -147,7 +147,7 @@ TEST_F(WindowStatesTest, EnterPressesTheFocusedButton) {
     status->clear();
     pick->setFocus();
     QTest::keyClick(pick, key);
-    EXPECT_EQ(status->text().toStdString(), kFilesNotDefined);
+    EXPECT_EQ(status->text().toStdString().rfind(kFilesNotDefined, 0), 0u);
   }
   Find<QPushButton>("Button5")->setFocus();
   QTest::keyClick(form->focusWidget(), Qt::Key_Return);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/qt/qt_application_object.h"
@@ -59,7 +60,13 @@ QString BoxText(const std::string& bytes) { return WithLineBreaks(DecodeBytes(by
 
 int RunModal(QDialog& dialog) {
   dialog.setWindowModality(Qt::WindowModal);
-  return dialog.exec();
+  const QPointer<QWidget> owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+  const int result = dialog.exec();
+  // Window managers do not all hand the focus back to the window a closed box belonged to;
+  // without it the keyboard reaches nothing until the user clicks. The window's focus widget
+  // takes the focus again with the activation.
+  if (owner && owner->isVisible() && !owner->isMinimized()) owner->activateWindow();
+  return result;
 }
 
 void ShowErrorBox(const std::string& caption, const std::string& text, QWidget* owner) {

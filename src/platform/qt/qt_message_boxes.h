@@ -21,7 +21,8 @@ QString BoxText(const std::string& bytes);
 
 // Runs a box or dialog, made with its owner as parent (or none), until it is closed. It is
 // modal to its owner's window only: a parentless box blocks nothing, and no box blocks the
-// tray icon or its menu.
+// tray icon or its menu. Once it is closed, its owner's window is the active one again, the
+// focus where it was.
 int RunModal(QDialog& dialog);
 
 // The error box: error icon, one OK button; owner may be null.

@@ -215,6 +215,7 @@ void QtNotificationArea::MakeIcon() {
   registeredAsItem_ = PublishesItem(QDBusConnection::sessionBus());
   if (!registeredAsItem_) icon_->setContextMenu(nullptr);
   icon_->setToolTip(ShownTip());
+  emit hostChanged();
 }
 
 QString QtNotificationArea::ShownTip() const {
