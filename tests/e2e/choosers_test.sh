@@ -7,37 +7,17 @@ source "$(dirname "$0")/lib.sh"
 
 [ -x "${QUILLOP_BIN:-}" ] || e2e_fail "QUILLOP_BIN is not set to the program"
 
-main_window() {
-  xdotool search --onlyvisible --name '^Quillop 1\.60' 2>/dev/null | head -n1
-}
-
-# A file dialog of the program with the given title, shown and focused.
-dialog_focused() {
-  local focused
-  focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
-  [ "$(xdotool getwindowname "$focused" 2>/dev/null)" = "$1" ]
-}
-
-dialog_gone() {
-  [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
-}
-
 # In the dialog titled $1 (focus on its file name field): replaces the name with $2, presses
 # Return, and waits until the dialog has closed.
 type_into_dialog() {
-  e2e_wait_for 15 dialog_focused "$1" || e2e_fail "no \"$1\" dialog for $2"
+  e2e_wait_for 15 e2e_focused "$1" || e2e_fail "no \"$1\" dialog for $2"
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 20 "$2"
   xdotool key Return
-  e2e_wait_for 15 dialog_gone "$1" || e2e_fail "the \"$1\" dialog did not take \"$2\""
+  e2e_wait_for 15 e2e_gone "$1" || e2e_fail "the \"$1\" dialog did not take \"$2\""
   # The window manager need not hand the focus back; the window keeps its focused button.
-  xdotool windowactivate --sync "$(main_window)"
-  main_focused || e2e_fail "the main window did not take the focus back"
-}
-
-# Waits until the main window has the keyboard focus, so keys go where the test means them.
-main_focused() {
-  e2e_wait_for 15 sh -c "[ \"\$(xdotool getwindowfocus)\" = $(main_window) ]"
+  xdotool windowactivate --sync "$(e2e_main_window)"
+  e2e_main_focused || e2e_fail "the main window did not take the focus back"
 }
 
 destination_is_a_pick() {
@@ -63,11 +43,11 @@ e2e_write_ini "$dir" "Tagfile=$FILES/tags.txt" "Source=$FILES/source.txt" \
 "$dir/quillop" >"$E2E_TMP/out.log" 2>&1 &
 pid=$!
 E2E_PIDS+=("$pid")
-e2e_wait_for 15 main_window || e2e_fail "the main window did not appear"
+e2e_wait_for 15 e2e_main_window || e2e_fail "the main window did not appear"
 e2e_wait_for 15 test -s "$FILES/dest.txt" || e2e_fail "no start-up pick"
-main=$(main_window)
+main=$(e2e_main_window)
 xdotool windowactivate --sync "$main"
-main_focused || e2e_fail "the main window did not take the focus"
+e2e_main_focused || e2e_fail "the main window did not take the focus"
 
 # The keyboard's way to the Settings tab (Alt+S) and the tagline file's Select button (Alt+L,
 # "Se&lect").

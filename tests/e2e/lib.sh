@@ -319,3 +319,25 @@ e2e_check_pick_units() {
   [ "$(cat "$E2E_TMP/work-signature")" = $'Work\nWork tagline' ] ||
     e2e_fail "the service's command wrote: $(od -c "$E2E_TMP/work-signature" | head)"
 }
+
+# The program's main window, shown; nothing when there is none.
+e2e_main_window() {
+  xdotool search --onlyvisible --name '^Quillop 1\.60' 2>/dev/null | head -n1
+}
+
+# e2e_focused TITLE: the window with the keyboard focus is titled TITLE (a dialog, a box).
+e2e_focused() {
+  local focused
+  focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$(xdotool getwindowname "$focused" 2>/dev/null)" = "$1" ]
+}
+
+# e2e_gone TITLE: no window titled TITLE is shown.
+e2e_gone() {
+  [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
+}
+
+# Waits until the main window has the keyboard focus, so keys go where the test means them.
+e2e_main_focused() {
+  e2e_wait_for 15 sh -c "[ \"\$(xdotool getwindowfocus)\" = $(e2e_main_window) ]"
+}
