@@ -36,32 +36,36 @@ int ReadError(const std::string& file) {
   return fd.valid() ? EIO : errno;
 }
 
-// A settings file that cannot be read is named with the reason: the names it should give are
-// missing, or the run goes on with those of the options. One that is no regular file (a FIFO,
-// a device) is hardly what the user meant, so say why its names are missing.
-void Load(ProgramSettings& settings, const std::string& file, OutputFile& err) {
+// Loads the settings file. One that is no regular file (a FIFO, a device) is hardly what the
+// user meant, so say at once why its names are missing. One that cannot be read gives
+// "<file>: <reason>", told only when names are missing: named just for its pick memory, it
+// need not exist.
+std::string Load(ProgramSettings& settings, const std::string& file, OutputFile& err) {
   const SettingsFileState state = LoadSettings(settings, file);
-  if (state == SettingsFileState::kRead) return;
+  if (state == SettingsFileState::kRead) return {};
   if (state == SettingsFileState::kNotRegular) {
     err.Write("quillop-pick: " + file + ": not a regular file; no settings read from it\n");
-  } else {
-    const int error = state == SettingsFileState::kMissing ? ENOENT : ReadError(file);
-    err.Write("quillop-pick: " + FileErrorText(file, error) + "\n");
+    err.Flush();
+    return {};
   }
-  err.Flush();
+  return FileErrorText(file, state == SettingsFileState::kMissing ? ENOENT : ReadError(file));
 }
 
+// Where the names come from: the settings file (if any) and why it could not be read.
+struct NamesFrom {
+  std::optional<std::string> settingsFile;
+  std::string unreadable;
+};
+
 // The names from --settings or from quillop.ini beside the program, then the options.
-// settingsFile: the settings file the names were to come from, if any.
-ProgramSettings ResolveNames(const PickOptions& options, std::optional<std::string>& settingsFile,
-                             OutputFile& err) {
+ProgramSettings ResolveNames(const PickOptions& options, NamesFrom& from, OutputFile& err) {
   ProgramSettings settings;
   if (!options.settingsFile && !options.tagfile && !options.source && !options.destination) {
-    settingsFile = SettingsFileName();
+    from.settingsFile = SettingsFileName();
   } else {
-    settingsFile = options.settingsFile;
+    from.settingsFile = options.settingsFile;
   }
-  if (settingsFile) Load(settings, *settingsFile, err);
+  if (from.settingsFile) from.unreadable = Load(settings, *from.settingsFile, err);
   if (options.tagfile) settings.Tagfile = *options.tagfile;
   if (options.source) settings.Source = *options.source;
   if (options.destination) settings.Destination = *options.destination;
@@ -74,9 +78,12 @@ bool NamesDefined(const ProgramSettings& settings, PickMode mode) {
   return mode == PickMode::kGiven ? writing : writing && !settings.Tagfile.empty();
 }
 
-// Before the fixed message: each missing name, and where it is set.
-void TellMissingNames(const ProgramSettings& settings, PickMode mode,
-                      const std::optional<std::string>& settingsFile, OutputFile& err) {
+// Before the fixed message: the settings file that could not be read, each missing name, and
+// where it is set.
+void TellMissingNames(const ProgramSettings& settings, PickMode mode, const NamesFrom& from,
+                      OutputFile& err) {
+  if (!from.unreadable.empty()) err.Write("quillop-pick: " + from.unreadable + "\n");
+  const std::optional<std::string>& settingsFile = from.settingsFile;
   const bool writing = mode != PickMode::kCount && mode != PickMode::kList;
   const struct {
     bool missing;
@@ -222,10 +229,10 @@ int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile
 int RunPick(const PickOptions& given, OutputFile& out, OutputFile& err) {
   try {
     const PickOptions options = WithHomeExpanded(given);
-    std::optional<std::string> settingsFile;
-    ProgramSettings settings = ResolveNames(options, settingsFile, err);
+    NamesFrom from;
+    ProgramSettings settings = ResolveNames(options, from, err);
     if (!NamesDefined(settings, options.mode)) {
-      TellMissingNames(settings, options.mode, settingsFile, err);
+      TellMissingNames(settings, options.mode, from, err);
       return Failed(err, kFilesNotDefined);
     }
     int status = kExitDone;

@@ -475,7 +475,7 @@ TEST_F(PickCliTest, EachFileIsReadWithItsOwnLineEnds) {
     Args args;
     std::string out;
     int exitStatus = 0;
-    std::string err;  // with exit status 0
+    std::string err = {};  // with exit status 0
   } cases[] = {
       {"count", {"--tagfile", "lf.txt", "--count"}, "2\n"},
       {"list", {"--tagfile", "lf.txt", "--list"}, "a\nb\n"},

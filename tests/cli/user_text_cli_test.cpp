@@ -179,12 +179,12 @@ TEST_F(UserTextCliTest, MissingNamesAreToldWithWhereTheyAreSet) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.err + kFilesNotDefined + "\n");
   }
-  // The names all given, a settings file that is missing is still told of; the pick goes on.
+  // The names all given, a settings file that is missing may be named for its pick memory alone.
   const auto named =
       Run({"--settings=/nonexistent.ini", "--tagfile=t.txt", "--source=s.txt", "--destination=-"});
   EXPECT_EQ(named.exitStatus, 0);
   EXPECT_EQ(named.out, kSignature);
-  EXPECT_EQ(named.err, "quillop-pick: /nonexistent.ini: No such file or directory\n");
+  EXPECT_EQ(named.err, "");
 }
 
 TEST_F(UserTextCliTest, TemplatesHardlyMeantAreWarnedAboutAndWritten) {

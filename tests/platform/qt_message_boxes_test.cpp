@@ -57,6 +57,8 @@ const BoxKind kBoxKinds[] = {
      [](QtMessageBoxes& b, QtApplicationObject&) { b.ConfirmationBox("Source file saved !"); }},
     {"save question",
      [](QtMessageBoxes& b, QtApplicationObject&) { b.SaveQuestionBox("Source file saved !"); }},
+    {"foreign file question",
+     [](QtMessageBoxes& b, QtApplicationObject&) { b.ForeignFileBox("Source file saved !"); }},
 };
 
 TEST_F(QtMessageBoxesTest, BoxesHaveTheirCaptionIconAndButtons) {
@@ -88,6 +90,11 @@ TEST_F(QtMessageBoxesTest, BoxesHaveTheirCaptionIconAndButtons) {
        "Confirm",
        QMessageBox::Question,
        {"&Cancel", "&No", "&Yes"}},
+      {"foreign file question",
+       [](QtMessageBoxes& b) { b.ForeignFileBox("Source file saved !"); },
+       "Confirm",
+       QMessageBox::Question,
+       {"&Cancel", "&Replace", "Choose &another file", "Use as &template"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,6 +217,48 @@ TEST_F(QtMessageBoxesTest, SaveQuestionSavesOnYesDiscardsOnNoAndElseKeepsTheText
       c.answer(box);
     });
     EXPECT_EQ(boxes_.SaveQuestionBox("Do you want to save the taglines file ?"), c.expected);
+  }
+}
+
+TEST_F(QtMessageBoxesTest, ForeignFileQuestionTellsEachAnswerAndElseChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox*)> answer;
+    ForeignFileAnswer expected;
+  };
+  const auto click = [](const char* text) {
+    return [text](QMessageBox* box) {
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == text) button->click();
+      }
+    };
+  };
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [k, modifiers](QMessageBox* box) { QTest::keyClick(box, k, modifiers); };
+  };
+  const Case cases[] = {
+      {"Use as template clicked", click("Use as &template"), ForeignFileAnswer::kUseAsTemplate},
+      {"Replace clicked", click("&Replace"), ForeignFileAnswer::kReplace},
+      {"Choose another file clicked", click("Choose &another file"),
+       ForeignFileAnswer::kChooseAnother},
+      {"Cancel clicked", click("&Cancel"), ForeignFileAnswer::kCancel},
+      {"Alt+R", key(Qt::Key_R, Qt::AltModifier), ForeignFileAnswer::kReplace},
+      {"Enter: Use as template is the default", key(Qt::Key_Return),
+       ForeignFileAnswer::kUseAsTemplate},
+      {"Escape cancels", key(Qt::Key_Escape), ForeignFileAnswer::kCancel},
+      {"closed", [](QMessageBox* box) { box->close(); }, ForeignFileAnswer::kCancel},
+      {"ended without an answer", [](QMessageBox* box) { box->done(0); },
+       ForeignFileAnswer::kCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      EXPECT_EQ(box->defaultButton()->text(), "Use as &template");
+      EXPECT_EQ(box->escapeButton()->text(), "&Cancel");
+      c.answer(box);
+    });
+    EXPECT_EQ(boxes_.ForeignFileBox("~/.signature holds text that Quillop did not write."),
+              c.expected);
   }
 }
 
