@@ -1,6 +1,6 @@
 #pragma once
 // What the program last wrote into each destination, kept in a state file beside the pick
-// memory, so that a file the user wrote (a signature of their own) is told apart from one the
+// memories, so that a file the user wrote (a signature of their own) is told apart from one the
 // program may replace. A destination counts as the program's while its text is the text the
 // program left there: its size and a hash of its bytes, by the path the destination resolves
 // to. Text rather than the file's identity, since every replacement makes a new inode and
@@ -13,7 +13,8 @@
 
 namespace quillop {
 
-// The record kept with the pick memory at pickMemoryFile.
+// The record kept beside the pick memory at pickMemoryFile, shared by every settings file
+// whose pick memory is in that folder.
 std::string WrittenRecordFileFor(const std::string& pickMemoryFile);
 
 // True for an existing regular file, not empty, that does not hold the text last recorded for

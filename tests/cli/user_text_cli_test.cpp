@@ -114,6 +114,24 @@ TEST_F(UserTextCliTest, FirstWriteOverUserTextKeepsOneCopyBesideIt) {
   }
 }
 
+// Two identities writing one destination (the desktop program's settings and another's, their
+// state in one folder) know each other's text as the program's: no copy at each pick.
+TEST_F(UserTextCliTest, SettingsFilesOfOneFolderShareTheRecord) {
+  WriteBytes(dir.File("work.ini"), "[Options]\n");
+  WriteBytes(dir.File("d.txt"), kUserText);
+  const auto pick = [this](const char* settings) {
+    return Run({settings, "--tagfile=t.txt", "--source=s.txt", "--destination=d.txt"});
+  };
+  EXPECT_EQ(pick("--settings=q.ini").err, KeptLine("d.txt", "d.txt.before-quillop"));
+  for (const char* settings : {"--settings=work.ini", "--settings=q.ini"}) {
+    SCOPED_TRACE(settings);
+    const auto result = pick(settings);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_FALSE(Exists("d.txt.before-quillop.1"));
+}
+
 // No copy, no write: a destination in a folder that takes no new files keeps its text when its
 // copy cannot be made there. Run as a user whom permissions bind.
 TEST_F(UserTextCliTest, CopyThatCannotBeMadeLeavesTheDestinationAsItWas) {
