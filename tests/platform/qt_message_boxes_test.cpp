@@ -32,6 +32,15 @@ QStringList ButtonTexts(const QMessageBox& box) {
   return texts;
 }
 
+// An answer that clicks the box's button with this text.
+std::function<void(QMessageBox*)> ClickButton(const char* text) {
+  return [text](QMessageBox* box) {
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == text) button->click();
+    }
+  };
+}
+
 class QtMessageBoxesTest : public ::testing::Test {
  protected:
   void SetUp() override { app_.SetTitle("Quillop"); }
@@ -159,16 +168,9 @@ TEST_F(QtMessageBoxesTest, ConfirmationIsYesOnlyForYes) {
     std::function<void(QMessageBox*)> answer;
     bool yes;
   };
-  const auto click = [](const char* text) {
-    return [text](QMessageBox* box) {
-      for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == text) button->click();
-      }
-    };
-  };
   const Case cases[] = {
-      {"Yes clicked", click("&Yes"), true},
-      {"No clicked", click("&No"), false},
+      {"Yes clicked", ClickButton("&Yes"), true},
+      {"No clicked", ClickButton("&No"), false},
       {"Enter: Yes is the default", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
        true},
       {"Escape answers No", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
@@ -191,17 +193,10 @@ TEST_F(QtMessageBoxesTest, SaveQuestionSavesOnYesDiscardsOnNoAndElseKeepsTheText
     std::function<void(QMessageBox*)> answer;
     SaveAnswer expected;
   };
-  const auto click = [](const char* text) {
-    return [text](QMessageBox* box) {
-      for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == text) button->click();
-      }
-    };
-  };
   const Case cases[] = {
-      {"Yes clicked", click("&Yes"), SaveAnswer::kSave},
-      {"No clicked", click("&No"), SaveAnswer::kDiscard},
-      {"Cancel clicked", click("&Cancel"), SaveAnswer::kCancel},
+      {"Yes clicked", ClickButton("&Yes"), SaveAnswer::kSave},
+      {"No clicked", ClickButton("&No"), SaveAnswer::kDiscard},
+      {"Cancel clicked", ClickButton("&Cancel"), SaveAnswer::kCancel},
       {"Enter: Yes is the default", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
        SaveAnswer::kSave},
       {"Escape cancels", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
@@ -226,22 +221,16 @@ TEST_F(QtMessageBoxesTest, ForeignFileQuestionTellsEachAnswerAndElseChangesNothi
     std::function<void(QMessageBox*)> answer;
     ForeignFileAnswer expected;
   };
-  const auto click = [](const char* text) {
-    return [text](QMessageBox* box) {
-      for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == text) button->click();
-      }
-    };
-  };
   const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     return [k, modifiers](QMessageBox* box) { QTest::keyClick(box, k, modifiers); };
   };
   const Case cases[] = {
-      {"Use as template clicked", click("Use as &template"), ForeignFileAnswer::kUseAsTemplate},
-      {"Replace clicked", click("&Replace"), ForeignFileAnswer::kReplace},
-      {"Choose another file clicked", click("Choose &another file"),
+      {"Use as template clicked", ClickButton("Use as &template"),
+       ForeignFileAnswer::kUseAsTemplate},
+      {"Replace clicked", ClickButton("&Replace"), ForeignFileAnswer::kReplace},
+      {"Choose another file clicked", ClickButton("Choose &another file"),
        ForeignFileAnswer::kChooseAnother},
-      {"Cancel clicked", click("&Cancel"), ForeignFileAnswer::kCancel},
+      {"Cancel clicked", ClickButton("&Cancel"), ForeignFileAnswer::kCancel},
       {"Alt+R", key(Qt::Key_R, Qt::AltModifier), ForeignFileAnswer::kReplace},
       {"Enter: Use as template is the default", key(Qt::Key_Return),
        ForeignFileAnswer::kUseAsTemplate},
