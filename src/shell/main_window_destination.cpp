@@ -10,6 +10,7 @@
 #include "engine/written_record.h"
 #include "files/io_error.h"
 #include "files/kept_copy.h"
+#include "files/private_folder.h"
 #include "files/unique_fd.h"
 #include "files/whole_file.h"
 #include "platform/qt/text_codec.h"
@@ -75,6 +76,8 @@ MainWindow::DestinationStep MainWindow::SettleUserText(const std::string& chosen
       struct stat info {};
       const mode_t mode = ::stat(chosen.c_str(), &info) == 0 ? info.st_mode & 07777 : 0600;
       const std::string bytes = TemplateOf(text.bytes);
+      // Beside the settings file, whose folder a first start may not have made yet.
+      MakePrivateFolders(FolderPart(settings_.IniFileName));
       const NewFile made =
           WriteNewFile([&](int n) { return TemplateName(settings_.IniFileName, chosen, n); }, mode,
                        [&bytes](int fd) { return WriteAllAt(fd, bytes, 0); });
