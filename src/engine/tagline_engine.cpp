@@ -15,10 +15,12 @@
 #include "engine/tagline_collection.h"
 #include "engine/tagline_file.h"
 #include "engine/template_expansion.h"
+#include "engine/written_record.h"
 #include "files/collection_files.h"
 #include "files/file_rewrite.h"
 #include "files/input_file.h"
 #include "files/io_error.h"
+#include "files/kept_copy.h"
 
 namespace quillop {
 
@@ -76,6 +78,8 @@ void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline
   // The destination's lines end as the template's.
   LineEnds lineEnds = LineEnds::kCrLf;
   std::string converted;
+  std::int64_t lineNumber = 0;
+  bool tagMarker = false;
   ForEachLine(
       source, ends,
       [&](LineEnds decided) {
@@ -84,12 +88,45 @@ void ExpandTemplate(InputFile& source, LineEnds ends, const std::string& tagline
       },
       [&](std::string& line) {
         report.TemplateLine(line);
+        ++lineNumber;
+        tagMarker = tagMarker || HoldsTagMarker(line);
+        // Mail programs and readers take only "-- " for the line above a signature.
+        if (!html && line == "--") {
+          report.TemplateWarned(TemplateWarning::kBareSignatureDash, lineNumber);
+        }
         std::string& expanded =
             encoding.templateToUtf8 ? (converted = ToUtf8(line, TextEncoding::kWindows1252)) : line;
         ApplyTagPass(expanded, encoding.tagline, encoding.encoding);
         LinePass(expanded, write, lineEnds);
         destination.Write(LineBreak(lineEnds));
       });
+  // A template may mean to leave the tagline out; it is written, and said.
+  if (!tagMarker) report.TemplateWarned(TemplateWarning::kNoTagMarker, 0);
+}
+
+// A destination holding text the program did not write keeps a copy of it first; without a
+// copy it is not replaced. False when the copy could not be made.
+bool KeepForeignText(const TaglineFiles& files, PickReport& report) {
+  if (files.writtenRecord.empty() || !HoldsForeignText(files.destination, files.writtenRecord)) {
+    return true;
+  }
+  const NewFile copy = KeepOldText(files.destination);
+  if (!copy.made) {
+    report.NotOpened(copy.path, copy.error);
+    report.Failed(kOldTextNotKept);
+    return false;
+  }
+  report.OldTextKept(copy.path);
+  return true;
+}
+
+// From now on the destination's text is the program's, replaced with no copy.
+void RecordWritten(const TaglineFiles& files, PickReport& report) {
+  if (files.writtenRecord.empty()) return;
+  if (const std::optional<IoError> error =
+          RecordWrittenText(files.destination, files.writtenRecord)) {
+    report.MemoryNotKept(error->what());
+  }
 }
 
 // Where the taglines of a pick come from: a plain tagline file through its index, which keeps
@@ -259,11 +296,13 @@ bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::strin
     const bool html = !stream && IsHtmlDestination(files.destination);
     ExpandTemplate(*source, files.lineEnds, tagline, origin, html, out, report);
     if (rewrite) {
+      if (!KeepForeignText(files, report)) return false;
       rewrite->Commit();
     } else {
       stream->Flush();
     }
   }
+  if (rewrite) RecordWritten(files, report);
   report.Written(tagline);
   return true;
 }

@@ -29,6 +29,9 @@ inline constexpr const char* kDestinationIsTagfile =
     "ERROR: Destination is the file with taglines !";
 inline constexpr const char* kTaglinesChanged =
     "ERROR: File with taglines changed during the pick !";
+// The destination held the user's text and no copy of it could be kept: it is not replaced.
+inline constexpr const char* kOldTextNotKept =
+    "ERROR: Destination file not replaced: its old text could not be kept !";
 inline constexpr int kTaglineListCap = 32000;
 
 // The random generator of the pick: 32-bit state, s := s * 134775813 + 1, draw = upper

@@ -21,6 +21,10 @@ struct TaglineFiles {
   // Where a shuffle or a sequence remembers its place between picks, and between processes;
   // empty: nowhere, so each pick starts a new round.
   std::string pickMemory;
+  // Where what the program wrote into destinations is recorded (written_record.h). A
+  // destination holding other text keeps a copy of it before it is replaced. Empty: no record,
+  // and no copy.
+  std::string writtenRecord;
 };
 
 }  // namespace quillop

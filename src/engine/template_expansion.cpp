@@ -107,6 +107,13 @@ bool MarkerAt(std::string_view text, std::size_t pos, std::string_view marker) {
   return true;
 }
 
+bool HoldsTagMarker(std::string_view line) {
+  for (std::size_t p = line.find('%'); p != std::string_view::npos; p = line.find('%', p + 1)) {
+    if (MarkerAt(line, p, kTagMarker)) return true;
+  }
+  return false;
+}
+
 void ApplyTagPass(std::string& line, std::string_view tagline, TextEncoding encoding) {
   const std::size_t examined = line.size();
   std::size_t p = 0;

@@ -21,6 +21,9 @@ inline constexpr std::size_t kKeptBehindTag = 255;
 // True when text holds marker at pos, ASCII letters compared without case.
 bool MarkerAt(std::string_view text, std::size_t pos, std::string_view marker);
 
+// True when the line holds "%TAG%" (in any case), where the tag pass puts the tagline.
+bool HoldsTagMarker(std::string_view line);
+
 // Examines the positions of the line as long as it was on entry, each once, in order; at a
 // "%TAG%" the line becomes what stood before it, the tagline, and at most kKeptBehindTag
 // characters of what followed it. The next position examined is the one after the marker's

@@ -8,6 +8,9 @@ namespace quillop::platform {
 // The answer to a question about text that is not saved yet.
 enum class SaveAnswer { kSave, kDiscard, kCancel };
 
+// The answer to the question about a destination that holds the user's own text.
+enum class ForeignFileAnswer { kUseAsTemplate, kReplace, kChooseAnother, kCancel };
+
 class MessageBoxes {
  public:
   MessageBoxes() = default;
@@ -23,6 +26,10 @@ class MessageBoxes {
   // Before unsaved text would be lost. Caption "Confirm", question icon, "&Yes" (default,
   // save), "&No" (discard) and "&Cancel" (Escape, and a box closed or ended by a quit request).
   virtual SaveAnswer SaveQuestionBox(const QString& question) = 0;
+  // Before a file of the user's becomes the destination. Caption "Confirm", question icon,
+  // "Use as &template" (default), "&Replace", "Choose &another file" and "&Cancel" (Escape,
+  // and a box closed or ended by a quit request).
+  virtual ForeignFileAnswer ForeignFileBox(const QString& question) = 0;
 };
 
 }  // namespace quillop::platform

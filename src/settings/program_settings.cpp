@@ -73,6 +73,10 @@ SettingsFileState LoadSettings(ProgramSettings& settings, std::string_view setti
   settings.IniFileName = settingsFile;
   const SettingsFileText file = ReadSettingsFile(settings.IniFileName);
   ReadSettingsText(file.bytes, SettingsKeys(), settings);
+  // Hand-written settings name files as a shell would, "~/.signature".
+  for (std::string* name : {&settings.Tagfile, &settings.Source, &settings.Destination}) {
+    *name = ExpandHome(*name);
+  }
   return file.state;
 }
 

@@ -64,7 +64,8 @@ std::string IniFileNameFor(std::string_view programFile);
 enum class SettingsFileState { kRead, kMissing, kNotRegular, kUnreadable };
 
 // Sets IniFileName to settingsFile, then reads the file once and the Options keys from it; a
-// missing key gives its default. Only a regular file is read: a missing or unreadable one, a
+// missing key gives its default. The three file names come with a leading "~" expanded
+// (ExpandHome). Only a regular file is read: a missing or unreadable one, a
 // FIFO, a device, a folder or a socket gives the defaults, and the open does not wait (a FIFO
 // with no writer) nor does the read go on without end (/dev/zero).
 SettingsFileState LoadSettings(ProgramSettings& settings, std::string_view settingsFile);

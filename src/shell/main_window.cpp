@@ -452,16 +452,40 @@ void MainWindow::onSelectSourceClicked() {
   if (!chosen) return;
   // Edits typed before any template was named are saved into the one chosen for them.
   if (!OfferToSaveSource(settings_.Source.empty() ? *chosen : settings_.Source)) return;
-  settings_.Source = *chosen;
-  ShowFileName(*sourceBox_, *chosen);
-  ReadSourcefile();
+  TakeSource(*chosen);
   NameChosen();
 }
 
+void MainWindow::TakeSource(const std::string& name) {
+  settings_.Source = name;
+  ShowFileName(*sourceBox_, name);
+  ReadSourcefile();
+}
+
 void MainWindow::onSelectDestinationClicked() {
-  if (ChooseFile(settings_.Destination, *destinationBox_, kDestinationOptions, kAllFirst,
-                 Dialog::kSave)) {
+  std::string current = settings_.Destination;
+  for (;;) {
+    const std::optional<std::string> chosen =
+        AskFileName(current, kDestinationOptions, kAllFirst, Dialog::kSave);
+    if (!chosen) return;
+    current = *chosen;
+    // A file of the user's own becomes the destination only as the user says.
+    std::optional<std::string> madeTemplate;
+    std::string note;
+    switch (SettleUserText(*chosen, madeTemplate, note)) {
+      case DestinationStep::kChooseAnother:
+        continue;
+      case DestinationStep::kKeepOld:
+        return;
+      case DestinationStep::kTake:
+        break;
+    }
+    if (madeTemplate) TakeSource(*madeTemplate);
+    settings_.Destination = *chosen;
+    ShowFileName(*destinationBox_, *chosen);
     NameChosen();
+    if (!note.empty()) ReportStatus(note);
+    return;
   }
 }
 

@@ -203,6 +203,17 @@ class MainWindow final : public QWidget {
   std::optional<std::string> AskFileName(const std::string& current,
                                          const platform::FileDialogOptions& options,
                                          const QStringList& nameFilters, Dialog dialog);
+  // The template memo reads the template name, now the Source.
+  void TakeSource(const std::string& name);
+  // The destination chosen in its dialog (main_window_destination.cpp). A file holding text
+  // the program did not write is asked about, and the answer carried out: its text made into
+  // a new template (madeTemplate, to be taken as the Source), or a copy of it kept; note says
+  // what was done. The destination is then recorded as the program's.
+  enum class DestinationStep { kTake, kChooseAnother, kKeepOld };
+  DestinationStep SettleUserText(const std::string& chosen,
+                                 std::optional<std::string>& madeTemplate, std::string& note);
+  // The record of what the program wrote into destinations; empty: none kept.
+  std::string WrittenRecord() const;
   // AskFileName, then a chosen name is stored and shown in its box. True when one was chosen.
   bool ChooseFile(std::string& name, QLineEdit& box, const platform::FileDialogOptions& options,
                   const QStringList& nameFilters, Dialog dialog);

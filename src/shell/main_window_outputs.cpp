@@ -69,9 +69,31 @@ class MainWindow::PickView final : public PickReport {
   void TemplateLine(const std::string& line) override {
     if (fill_) AppendMemoLine(*form_.sourceMemo_, line);
   }
+  void TemplateWarned(TemplateWarning warning, std::int64_t line) override {
+    const QString source = platform::DecodeBytes(files_.source);
+    switch (warning) {
+      case TemplateWarning::kNoTagMarker:
+        notes_ << MainWindow::tr("The template %1 holds no %TAG%: the signature has no tagline.")
+                      .arg(source);
+        break;
+      case TemplateWarning::kBareSignatureDash:
+        notes_ << MainWindow::tr(
+                      "Line %1 of the template %2 is \"--\" without a space after it: mail "
+                      "programs recognise only \"-- \" as the signature separator.")
+                      .arg(line)
+                      .arg(source);
+        break;
+    }
+  }
+  void OldTextKept(const std::string& copy) override {
+    notes_ << MainWindow::tr("Quillop had not written %1 before: its old text is kept in %2.")
+                  .arg(platform::DecodeBytes(files_.destination), platform::DecodeBytes(copy));
+  }
   void Written(const std::string& tagline) override {
-    // Read back, as the file now holds it.
+    // Read back, as the file now holds it; what the pick has to say below it.
     form_.SetResultText(LoadTextNormalized(files_.destination));
+    if (!notes_.isEmpty())
+      form_.resultMemo_->appendPlainText(QLatin1Char('\n') + notes_.join(QLatin1Char('\n')));
     emit form_.statusChanged(tagline);
     form_.SetStatusText(tagline);
   }
@@ -88,6 +110,7 @@ class MainWindow::PickView final : public PickReport {
   std::string fileError_;
   std::optional<std::int64_t> total_;  // with limits, the whole collection's count
   std::optional<MemoFill> fill_;       // while the pick refills the memo
+  QStringList notes_;                  // for the result page, below the destination's text
 };
 
 TaglineFiles MainWindow::Files() const {
@@ -97,6 +120,7 @@ TaglineFiles MainWindow::Files() const {
   files.destination = settings_.Destination;
   files.collection = CollectionOptionsOf(settings_);
   if (files.collection.order != PickOrder::kRandom) files.pickMemory = pickMemoryFile_;
+  files.writtenRecord = WrittenRecord();
   return files;
 }
 

@@ -96,7 +96,8 @@ const Use kUses[] = {
      [](const std::string& in) {
        return Args{"--source", in, "--destination", "d.txt", "--tagline", "given"};
      },
-     0, "", ""},
+     // Read as empty: no place for the tagline, which is said.
+     0, "", "quillop-pick: fifo: warning: no %TAG% in it; the signature gets no tagline\n"},
 };
 
 TEST(BoundedInputCliTest, InputsThatNeverEndFailWithTheReason) {

@@ -186,7 +186,10 @@ TEST_F(PickCliTest, SettingsFileThatIsNoRegularFileIsNotRead) {
     const auto alone = RunProcessWithin(kProgram, {"--settings", settings}, dir.Path(), kDeadline);
     ASSERT_TRUE(alone.ended);
     EXPECT_EQ(alone.exitStatus, 1);
-    EXPECT_EQ(alone.err, warning + kFilesNotDefined + "\n");
+    EXPECT_TRUE(alone.err.starts_with(warning)) << alone.err;
+    EXPECT_TRUE(alone.err.ends_with(" section of " + settings + ", or give --destination\n" +
+                                    kFilesNotDefined + "\n"))
+        << alone.err;
 
     const auto named = RunProcessWithin(
         kProgram,
@@ -208,9 +211,10 @@ TEST_F(PickCliTest, FifoAsTheIniBesideTheProgramIsNotRead) {
   ASSERT_TRUE(result.ended);
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_TRUE(result.err.starts_with("quillop-pick: ")) << result.err;
-  EXPECT_TRUE(result.err.ends_with("/quillop.ini: not a regular file; no settings read from it\n" +
-                                   std::string(kFilesNotDefined) + "\n"))
+  EXPECT_NE(result.err.find("/quillop.ini: not a regular file; no settings read from it\n"),
+            std::string::npos)
       << result.err;
+  EXPECT_TRUE(result.err.ends_with(std::string(kFilesNotDefined) + "\n")) << result.err;
 }
 
 TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {
@@ -236,9 +240,12 @@ TEST_F(PickCliTest, FailuresPrintTheFixedMessageAndExitOne) {
        nullptr},
       {"names not given",
        {"--tagfile", "t.txt", "--destination", "d.txt"},
-       kFilesNotDefined,
+       "quillop-pick: no source file: give --source\n" + std::string(kFilesNotDefined),
        nullptr},
-      {"count without tagline file", {"--source", "s.txt", "--count"}, kFilesNotDefined, nullptr},
+      {"count without tagline file",
+       {"--source", "s.txt", "--count"},
+       "quillop-pick: no tagline file: give --tagfile\n" + std::string(kFilesNotDefined),
+       nullptr},
       {"list of missing file",
        {"--tagfile", "no.txt", "--list"},
        kNoFile + kTaglinesNotOpened,
@@ -453,7 +460,8 @@ TEST_F(PickCliTest, UnixReadsLfAsLineEndAndWritesLf) {
 
 // Without --unix each file read chooses its line ends: LF alone in a file without a CR, CR
 // and CR LF in one with a CR, where a lone LF stays inside its line. The lines written end as
-// the template's. Nothing is said on standard error: no file reads as one surprising line.
+// the template's. Nothing is said on standard error (but of a template without %TAG%): no file
+// reads as one surprising line.
 TEST_F(PickCliTest, EachFileIsReadWithItsOwnLineEnds) {
   WriteBytes(dir.File("lf.txt"), "a\nb\n");
   WriteBytes(dir.File("lf-one.txt"), "one\n\n");
@@ -467,6 +475,7 @@ TEST_F(PickCliTest, EachFileIsReadWithItsOwnLineEnds) {
     Args args;
     std::string out;
     int exitStatus = 0;
+    std::string err = {};  // with exit status 0
   } cases[] = {
       {"count", {"--tagfile", "lf.txt", "--count"}, "2\n"},
       {"list", {"--tagfile", "lf.txt", "--list"}, "a\nb\n"},
@@ -481,7 +490,9 @@ TEST_F(PickCliTest, EachFileIsReadWithItsOwnLineEnds) {
        "-- \none\n"},
       {"pick, one file as both",
        {"--tagfile", "lf-one.txt", "--source", "lf-one.txt", "--destination", "-"},
-       "one\n\n"},
+       "one\n\n",
+       0,
+       "quillop-pick: lf-one.txt: warning: no %TAG% in it; the signature gets no tagline\n"},
       {"given tagline, LF template",
        {"--source", "lf-template.txt", "--destination", "-", "--tagline", "T"},
        "-- \nT\n"},
@@ -507,7 +518,7 @@ TEST_F(PickCliTest, EachFileIsReadWithItsOwnLineEnds) {
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(result.out, c.out);
     if (c.exitStatus == 0) {
-      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.err, c.err);
     }
   }
 }

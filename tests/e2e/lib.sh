@@ -254,14 +254,15 @@ e2e_main_focused() {
   e2e_wait_for 15 sh -c "[ \"\$(xdotool getwindowfocus)\" = $(e2e_main_window) ]"
 }
 
-# True when the focused window is a dialog of the program with the given title.
-e2e_dialog_focused() {
+# e2e_focused TITLE: the window with the keyboard focus is titled TITLE (a dialog, a box).
+e2e_focused() {
   local focused
   focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
   [ "$(xdotool getwindowname "$focused" 2>/dev/null)" = "$1" ]
 }
 
-e2e_dialog_gone() {
+# e2e_gone TITLE: no window titled TITLE is shown.
+e2e_gone() {
   [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
 }
 
@@ -269,11 +270,11 @@ e2e_dialog_gone() {
 # field) replaces the name with NAME, presses Return, waits until the dialog has closed, and
 # gives the main window the focus back.
 e2e_type_into_dialog() {
-  e2e_wait_for 15 e2e_dialog_focused "$1" || e2e_fail "no \"$1\" dialog for $2"
+  e2e_wait_for 15 e2e_focused "$1" || e2e_fail "no \"$1\" dialog for $2"
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 20 "$2"
   xdotool key Return
-  e2e_wait_for 15 e2e_dialog_gone "$1" || e2e_fail "the \"$1\" dialog did not take \"$2\""
+  e2e_wait_for 15 e2e_gone "$1" || e2e_fail "the \"$1\" dialog did not take \"$2\""
   # The window manager need not hand the focus back; the window keeps its focused button.
   xdotool windowactivate --sync "$(e2e_main_window)"
   e2e_main_focused || e2e_fail "the main window did not take the focus back"

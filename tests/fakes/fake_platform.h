@@ -164,9 +164,21 @@ class FakeMessageBoxes final : public MessageBoxes {
     if (onBox) onBox();
     return answer;
   }
+  ForeignFileAnswer ForeignFileBox(const QString& question) override {
+    log_.Add("foreign file question: " + question.toStdString());
+    ForeignFileAnswer answer = ForeignFileAnswer::kCancel;
+    if (!foreignFileAnswers.empty()) {
+      answer = foreignFileAnswers.front();
+      foreignFileAnswers.pop_front();
+    }
+    if (onBox) onBox();
+    return answer;
+  }
   std::deque<bool> answers;            // answers to the next confirmation boxes; No when empty
   std::deque<SaveAnswer> saveAnswers;  // answers to the next save questions; Cancel when empty
-  std::function<void()> onBox;         // runs while a box is "open" (a nested loop)
+  // Answers to the next questions about a destination of the user's; Cancel when empty.
+  std::deque<ForeignFileAnswer> foreignFileAnswers;
+  std::function<void()> onBox;  // runs while a box is "open" (a nested loop)
 
  private:
   EventLog& log_;

@@ -33,6 +33,15 @@ QStringList ButtonTexts(const QMessageBox& box) {
   return texts;
 }
 
+// An answer that clicks the box's button with this text.
+std::function<void(QMessageBox*)> ClickButton(const char* text) {
+  return [text](QMessageBox* box) {
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == text) button->click();
+    }
+  };
+}
+
 class QtMessageBoxesTest : public ::testing::Test {
  protected:
   void SetUp() override { app_.SetTitle("Quillop"); }
@@ -58,6 +67,8 @@ const BoxKind kBoxKinds[] = {
      [](QtMessageBoxes& b, QtApplicationObject&) { b.ConfirmationBox("Source file saved !"); }},
     {"save question",
      [](QtMessageBoxes& b, QtApplicationObject&) { b.SaveQuestionBox("Source file saved !"); }},
+    {"foreign file question",
+     [](QtMessageBoxes& b, QtApplicationObject&) { b.ForeignFileBox("Source file saved !"); }},
 };
 
 TEST_F(QtMessageBoxesTest, BoxesHaveTheirCaptionIconAndButtons) {
@@ -89,6 +100,11 @@ TEST_F(QtMessageBoxesTest, BoxesHaveTheirCaptionIconAndButtons) {
        "Confirm",
        QMessageBox::Question,
        {"&Cancel", "&No", "&Yes"}},
+      {"foreign file question",
+       [](QtMessageBoxes& b) { b.ForeignFileBox("Source file saved !"); },
+       "Confirm",
+       QMessageBox::Question,
+       {"&Cancel", "&Replace", "Choose &another file", "Use as &template"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,16 +169,9 @@ TEST_F(QtMessageBoxesTest, ConfirmationIsYesOnlyForYes) {
     std::function<void(QMessageBox*)> answer;
     bool yes;
   };
-  const auto click = [](const char* text) {
-    return [text](QMessageBox* box) {
-      for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == text) button->click();
-      }
-    };
-  };
   const Case cases[] = {
-      {"Yes clicked", click("&Yes"), true},
-      {"No clicked", click("&No"), false},
+      {"Yes clicked", ClickButton("&Yes"), true},
+      {"No clicked", ClickButton("&No"), false},
       {"Enter: Yes is the default", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
        true},
       {"Escape answers No", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
@@ -185,17 +194,10 @@ TEST_F(QtMessageBoxesTest, SaveQuestionSavesOnYesDiscardsOnNoAndElseKeepsTheText
     std::function<void(QMessageBox*)> answer;
     SaveAnswer expected;
   };
-  const auto click = [](const char* text) {
-    return [text](QMessageBox* box) {
-      for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == text) button->click();
-      }
-    };
-  };
   const Case cases[] = {
-      {"Yes clicked", click("&Yes"), SaveAnswer::kSave},
-      {"No clicked", click("&No"), SaveAnswer::kDiscard},
-      {"Cancel clicked", click("&Cancel"), SaveAnswer::kCancel},
+      {"Yes clicked", ClickButton("&Yes"), SaveAnswer::kSave},
+      {"No clicked", ClickButton("&No"), SaveAnswer::kDiscard},
+      {"Cancel clicked", ClickButton("&Cancel"), SaveAnswer::kCancel},
       {"Enter: Yes is the default", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
        SaveAnswer::kSave},
       {"Escape cancels", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
@@ -211,6 +213,42 @@ TEST_F(QtMessageBoxesTest, SaveQuestionSavesOnYesDiscardsOnNoAndElseKeepsTheText
       c.answer(box);
     });
     EXPECT_EQ(boxes_.SaveQuestionBox("Do you want to save the taglines file ?"), c.expected);
+  }
+}
+
+TEST_F(QtMessageBoxesTest, ForeignFileQuestionTellsEachAnswerAndElseChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox*)> answer;
+    ForeignFileAnswer expected;
+  };
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [k, modifiers](QMessageBox* box) { QTest::keyClick(box, k, modifiers); };
+  };
+  const Case cases[] = {
+      {"Use as template clicked", ClickButton("Use as &template"),
+       ForeignFileAnswer::kUseAsTemplate},
+      {"Replace clicked", ClickButton("&Replace"), ForeignFileAnswer::kReplace},
+      {"Choose another file clicked", ClickButton("Choose &another file"),
+       ForeignFileAnswer::kChooseAnother},
+      {"Cancel clicked", ClickButton("&Cancel"), ForeignFileAnswer::kCancel},
+      {"Alt+R", key(Qt::Key_R, Qt::AltModifier), ForeignFileAnswer::kReplace},
+      {"Enter: Use as template is the default", key(Qt::Key_Return),
+       ForeignFileAnswer::kUseAsTemplate},
+      {"Escape cancels", key(Qt::Key_Escape), ForeignFileAnswer::kCancel},
+      {"closed", [](QMessageBox* box) { box->close(); }, ForeignFileAnswer::kCancel},
+      {"ended without an answer", [](QMessageBox* box) { box->done(0); },
+       ForeignFileAnswer::kCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      EXPECT_EQ(box->defaultButton()->text(), "Use as &template");
+      EXPECT_EQ(box->escapeButton()->text(), "&Cancel");
+      c.answer(box);
+    });
+    EXPECT_EQ(boxes_.ForeignFileBox("~/.signature holds text that Quillop did not write."),
+              c.expected);
   }
 }
 

@@ -328,6 +328,8 @@ TEST_F(MainWindowHandlersTest, DestinationChooserOnlyTakesTheName) {
     settings.Destination = c.current ? Path(c.current) : "";
     fake.dialogs.saveRequests.clear();
     fake.dialogs.saveResults = {c.chosen ? std::optional(Path(*c.chosen)) : std::nullopt};
+    // old.txt holds text the program did not write: taken once the user says to replace it.
+    fake.boxes.foreignFileAnswers = {platform::ForeignFileAnswer::kReplace};
 
     Click(Find<QPushButton>("Button3"));
 

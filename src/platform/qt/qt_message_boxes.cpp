@@ -105,4 +105,22 @@ SaveAnswer QtMessageBoxes::SaveQuestionBox(const QString& question) {
   return SaveAnswer::kCancel;
 }
 
+ForeignFileAnswer QtMessageBoxes::ForeignFileBox(const QString& question) {
+  CopyableMessageBox box(app_.BoxOwner());
+  Prepare(box, QMessageBox::Question, QStringLiteral("Confirm"), question);
+  QPushButton* useAsTemplate =
+      box.addButton(QStringLiteral("Use as &template"), QMessageBox::AcceptRole);
+  QPushButton* replace = box.addButton(QStringLiteral("&Replace"), QMessageBox::DestructiveRole);
+  QPushButton* another =
+      box.addButton(QStringLiteral("Choose &another file"), QMessageBox::ActionRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+  box.setDefaultButton(useAsTemplate);
+  box.setEscapeButton(cancel);
+  RunModal(box);
+  if (box.clickedButton() == useAsTemplate) return ForeignFileAnswer::kUseAsTemplate;
+  if (box.clickedButton() == replace) return ForeignFileAnswer::kReplace;
+  if (box.clickedButton() == another) return ForeignFileAnswer::kChooseAnother;
+  return ForeignFileAnswer::kCancel;
+}
+
 }  // namespace quillop::platform

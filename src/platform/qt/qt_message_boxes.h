@@ -38,6 +38,7 @@ class QtMessageBoxes final : public MessageBoxes {
   void InformationBox(const QString& text) override;
   bool ConfirmationBox(const QString& question) override;
   SaveAnswer SaveQuestionBox(const QString& question) override;
+  ForeignFileAnswer ForeignFileBox(const QString& question) override;
 
  private:
   const QtApplicationObject& app_;
