@@ -288,7 +288,9 @@ void MainWindow::AskAboutExamples() {
             QStringLiteral("Quillop has no files to work with yet. Do you want to start with "
                            "the example taglines and signature template? They are copied to "
                            "%1, where you can edit them. Then choose the destination file (the "
-                           "signature file of your mail program) on the Settings tab.")
+                           "signature file of your mail program, such as ~/.signature) on the "
+                           "Settings tab. The template has no \"-- \" line: most mail programs "
+                           "put it above the signature themselves.")
                 .arg(platform::DecodeBytes(FolderPart(settings_.IniFileName))))) {
       UseExamples();
     }

@@ -8,35 +8,6 @@ source "$(dirname "$0")/lib.sh"
 [ -x "${QUILLOP_BIN:-}" ] || e2e_fail "QUILLOP_BIN is not set to the program"
 [ -x "${QUILLOP_PICK:-}" ] || e2e_fail "QUILLOP_PICK is not set to quillop-pick"
 
-main_window() {
-  xdotool search --onlyvisible --name '^Quillop 1\.60' 2>/dev/null | head -n1
-}
-
-main_focused() {
-  e2e_wait_for 15 sh -c "[ \"\$(xdotool getwindowfocus)\" = $(main_window) ]"
-}
-
-dialog_focused() {
-  local focused
-  focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
-  [ "$(xdotool getwindowname "$focused" 2>/dev/null)" = "$1" ]
-}
-
-dialog_gone() {
-  [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
-}
-
-# In the dialog titled $1: types the name $2 and takes it with Return.
-type_into_dialog() {
-  e2e_wait_for 15 dialog_focused "$1" || e2e_fail "no \"$1\" dialog for $2"
-  xdotool key --clearmodifiers ctrl+a BackSpace
-  xdotool type --delay 20 "$2"
-  xdotool key Return
-  e2e_wait_for 15 dialog_gone "$1" || e2e_fail "the \"$1\" dialog did not take \"$2\""
-  xdotool windowactivate --sync "$(main_window)"
-  main_focused || e2e_fail "the main window did not take the focus back"
-}
-
 pick() {
   "$QUILLOP_PICK" --settings="$ini" >"$E2E_TMP/pick.txt" 2>&1
 }
@@ -62,17 +33,17 @@ grep -q '^ERROR: One or more files not defined !' "$E2E_TMP/pick.txt" ||
 (cd "$FILES" && exec "$dir/quillop") >"$E2E_TMP/out.log" 2>&1 &
 pid=$!
 E2E_PIDS+=("$pid")
-e2e_wait_for 15 main_window || e2e_fail "the main window did not appear"
-xdotool windowactivate --sync "$(main_window)"
-main_focused || e2e_fail "the main window did not take the focus"
+e2e_wait_for 15 e2e_main_window || e2e_fail "the main window did not appear"
+xdotool windowactivate --sync "$(e2e_main_window)"
+e2e_main_focused || e2e_fail "the main window did not take the focus"
 
 # The Settings tab (Alt+S) and its three Select buttons: "Se&lect", "Sele&ct", "S&elect".
 xdotool key alt+s alt+l
-type_into_dialog Open tags.txt
+e2e_type_into_dialog Open tags.txt
 xdotool key alt+c
-type_into_dialog Open source.txt
+e2e_type_into_dialog Open source.txt
 xdotool key alt+e
-type_into_dialog "Save As" signature.txt
+e2e_type_into_dialog "Save As" signature.txt
 
 e2e_wait_for 10 pick || e2e_fail "quillop-pick does not see the chosen files: $(cat "$E2E_TMP/pick.txt")"
 [ "$(cat "$FILES/signature.txt")" = $'-- \r\nOnly tagline\r' ] ||
