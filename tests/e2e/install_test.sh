@@ -124,11 +124,12 @@ e2e_wait_for 60 e2e_process_ended "$pid" || {
   e2e_fail "the settings were not written beside the program: $(cat "$appdir/quillop.ini")"
 [ ! -e "$prefix/bin/quillop.ini" ] || e2e_fail "a settings file was written beside the link"
 
-# --- uninstall: exactly the install's things go; quillop.ini stays until --purge -----------
+# --- uninstall: exactly the install's things go; quillop.ini and its state stay until --purge
 bash "$root/scripts/uninstall" >"$E2E_TMP/uninstall.log" 2>&1 ||
   e2e_fail "scripts/uninstall failed: $(cat "$E2E_TMP/uninstall.log")"
 expected=$(printf '%s\n' "$before" ./.local/lib ./.local/lib/quillop \
-  ./.local/lib/quillop/quillop.ini ./.local/lib/quillop/install-folders.txt | sort)
+  ./.local/lib/quillop/quillop.ini ./.local/lib/quillop/install-folders.txt \
+  ./.local/lib/quillop/written-destinations ./.local/lib/quillop/written-destinations.lock | sort)
 [ "$(snapshot)" = "$expected" ] ||
   e2e_fail "after uninstall: $(diff <(echo "$expected") <(snapshot))"
 bash "$root/scripts/uninstall" --purge >"$E2E_TMP/uninstall.log" 2>&1 ||
