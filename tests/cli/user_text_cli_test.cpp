@@ -27,6 +27,18 @@ using testing::WriteBytes;
 using Args = std::vector<std::string>;
 
 const std::string kProgram = QUILLOP_PICK_PATH;
+
+// The program as the unprivileged user, real ids too: a child whose effective user is not its
+// real one runs in secure mode, where the sanitizer build's leak check fails the run.
+testing::ProcessResult RunAsUnprivilegedUser(const Args& args,
+                                             const std::filesystem::path& folder) {
+  if (::geteuid() != 0) return RunProcess(kProgram, args, folder);
+  const std::string user = std::to_string(testing::kNobodyUser);
+  const std::string group = std::to_string(testing::kNobodyGroup);
+  Args command = {"--reuid=" + user, "--regid=" + group, "--clear-groups", kProgram};
+  command.insert(command.end(), args.begin(), args.end());
+  return RunProcess("/usr/bin/setpriv", command, folder);
+}
 const std::string kUserText = "Jane Doe\nExample Ltd\n";
 const std::string kSignature = "-- \nthe tagline\n";
 
@@ -140,9 +152,8 @@ TEST_F(UserTextCliTest, CopyThatCannotBeMadeLeavesTheDestinationAsItWas) {
   ::chmod(dir.File("closed").c_str(), 0755);
   testing::HandOverToUnprivilegedUser(dir.Path().string());
   testing::HandOverToUnprivilegedUser(dir.File("closed/d.txt"));
-  const testing::AsUnprivilegedUser unprivileged;
-  const auto result = RunProcess(
-      kProgram, {"--tagfile=t.txt", "--source=s.txt", "--destination=closed/d.txt"}, dir.Path());
+  const auto result = RunAsUnprivilegedUser(
+      {"--tagfile=t.txt", "--source=s.txt", "--destination=closed/d.txt"}, dir.Path());
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "quillop-pick: closed/d.txt.before-quillop: Permission denied\n" +
