@@ -193,7 +193,8 @@ int Pick(const PickOptions& options, const ProgramSettings& settings, OutputFile
   const std::string pickMemory =
       PickMemoryFileName(options.settingsFile ? *options.settingsFile : SettingsFileName());
   if (files.collection.order != PickOrder::kRandom) files.pickMemory = pickMemory;
-  files.writtenRecord = WrittenRecordFileFor(pickMemory);
+  files.writtenRecord =
+      WrittenRecordFileName(options.settingsFile ? *options.settingsFile : SettingsFileName());
   const SystemClock clock;
   const TaglineEngine engine(clock);
   CommandReport report;

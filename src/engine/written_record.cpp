@@ -90,11 +90,8 @@ bool RegularFile(const std::string& path, struct stat& info) {
 
 }  // namespace
 
-std::string WrittenRecordFileFor(const std::string& pickMemoryFile) {
-  // One for the folder, not one per settings file: the desktop program and a quillop-pick of
-  // another identity may write one destination, and each must know the other's text as the
-  // program's, or every pick would keep another copy. No pick memory has this name: each ends
-  // in ".state".
+std::string WrittenRecordBeside(const std::string& pickMemoryFile) {
+  // No pick memory has this name: each ends in ".state".
   return (std::filesystem::path(pickMemoryFile).parent_path() / "written-destinations").string();
 }
 

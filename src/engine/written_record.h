@@ -13,9 +13,9 @@
 
 namespace quillop {
 
-// The record kept beside the pick memory at pickMemoryFile, shared by every settings file
-// whose pick memory is in that folder.
-std::string WrittenRecordFileFor(const std::string& pickMemoryFile);
+// The record beside the pick memory at pickMemoryFile: where a program with no state folder of
+// the user's keeps it (settings_place.h: WrittenRecordFileFor).
+std::string WrittenRecordBeside(const std::string& pickMemoryFile);
 
 // True for an existing regular file, not empty, that does not hold the text last recorded for
 // it at recordFile: text of the user's that replacing it would lose. A FIFO, a device, a

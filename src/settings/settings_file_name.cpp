@@ -58,6 +58,12 @@ std::string PickMemoryFileName(const std::string& settingsFile) {
   return PickMemoryFileFor(settingsFile, variables);
 }
 
+std::string WrittenRecordFileName(const std::string& settingsFile) {
+  const StateHomeVariables variables{Variable("XDG_CONFIG_HOME"), Variable("XDG_STATE_HOME"),
+                                     HomeFolder()};
+  return WrittenRecordFileFor(settingsFile, variables);
+}
+
 std::string ExpandHome(std::string_view name) {
   // The user database is asked only for a name that needs it.
   if (name.empty() || name.front() != '~') return std::string(name);

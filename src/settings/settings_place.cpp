@@ -96,6 +96,15 @@ std::string PickMemoryFileFor(const std::string& settingsFile,
   return (std::filesystem::path(settingsFile).parent_path() / (base + ".state")).string();
 }
 
+std::string WrittenRecordFileFor(const std::string& settingsFile,
+                                 const StateHomeVariables& variables) {
+  constexpr const char* kName = "written-destinations";
+  const std::string state = UserStateFolder(variables);
+  if (!state.empty()) return (std::filesystem::path(state) / "quillop" / kName).string();
+  return (std::filesystem::path(PickMemoryFileFor(settingsFile, variables)).parent_path() / kName)
+      .string();
+}
+
 std::string ExpandHomeIn(std::string_view name, std::string_view home) {
   const bool homeItself = name == "~";
   if (home.empty() || !(homeItself || name.starts_with("~/"))) return std::string(name);

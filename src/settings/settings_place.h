@@ -59,6 +59,17 @@ std::string SettingsFileName();
 // PickMemoryFileFor with this process's environment, HOME as SettingsFileName takes it.
 std::string PickMemoryFileName(const std::string& settingsFile);
 
+// The record of what the programs last wrote to each destination (engine/written_record.h):
+// one for the user, $XDG_STATE_HOME/quillop/written-destinations, whatever the settings file,
+// since the desktop program and a quillop-pick of another settings file may write one
+// destination, and each must know the other's text as the program's, or every pick would
+// keep another copy of it. With no state folder, beside the pick memory of settingsFile.
+std::string WrittenRecordFileFor(const std::string& settingsFile,
+                                 const StateHomeVariables& variables);
+
+// WrittenRecordFileFor with this process's environment.
+std::string WrittenRecordFileName(const std::string& settingsFile);
+
 // A file name as the user wrote it in a settings file or an option: "~" alone, or at the start
 // followed by "/", stands for home (a shell does the same, and "~/.signature" is how Linux
 // users name the file). Anything else, "~user" and a "~" further on included, stays as it is,

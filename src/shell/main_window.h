@@ -105,6 +105,8 @@ class MainWindow final : public QWidget {
   // Where a shuffle or a sequence keeps its place between picks (shared with quillop-pick);
   // empty: nowhere, each pick a round of its own.
   void SetPickMemoryFile(std::string path) { pickMemoryFile_ = std::move(path); }
+  // What the programs last wrote to each destination; empty: beside the pick memory.
+  void SetWrittenRecordFile(std::string path) { writtenRecordFile_ = std::move(path); }
 
   // The editor window, once it exists (it is created after this one).
   void SetEditor(TaglineEditor* editor) { editor_ = editor; }
@@ -316,6 +318,7 @@ class MainWindow final : public QWidget {
   ProgramSettings& settings_;
   ProgramSettings announcedSettings_;
   std::string pickMemoryFile_;
+  std::string writtenRecordFile_;
   platform::Platform& platform_;
   ReadBounds readBounds_;
   TaglineEngine engine_;

@@ -52,7 +52,8 @@ std::string TemplateName(const std::string& settingsFile, const std::string& des
 }  // namespace
 
 std::string MainWindow::WrittenRecord() const {
-  return pickMemoryFile_.empty() ? std::string() : WrittenRecordFileFor(pickMemoryFile_);
+  if (!writtenRecordFile_.empty()) return writtenRecordFile_;
+  return pickMemoryFile_.empty() ? std::string() : WrittenRecordBeside(pickMemoryFile_);
 }
 
 MainWindow::DestinationStep MainWindow::SettleUserText(const std::string& chosen,
@@ -65,7 +66,11 @@ MainWindow::DestinationStep MainWindow::SettleUserText(const std::string& chosen
          "Use as template: its text becomes a new template, with the tagline below it.\n"
          "Replace: every pick replaces it; a copy of its text is kept beside it.")
           .arg(Shown(chosen));
-  switch (platform_.boxes.ForeignFileBox(question)) {
+  // While the question is open a pick waits, as during a read: the timer could otherwise
+  // replace the very file asked about before the answer.
+  platform::ForeignFileAnswer answer = platform::ForeignFileAnswer::kCancel;
+  Reading([&] { answer = platform_.boxes.ForeignFileBox(question); });
+  switch (answer) {
     case platform::ForeignFileAnswer::kUseAsTemplate: {
       if (!OfferToSaveSource(settings_.Source)) return DestinationStep::kKeepOld;
       const FileBytes text = ReadWholeFile(chosen);

@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
   const bool firstStart = LoadSettings(settings, SettingsFileName()) == SettingsFileState::kMissing;
 
   ProgramWindows windows(settings, platform, QIcon(QStringLiteral(":/quillop/icon-32.png")),
-                         ProgramIcon(), PickMemoryFileName(SettingsFileName()));
+                         ProgramIcon(), PickMemoryFileName(SettingsFileName()),
+                         ProgramWindows::StartUp::kRun, WrittenRecordFileName(SettingsFileName()));
   // Refused: the user has been told and the other copy asked forward; nothing to save.
   if (windows.Refused()) {
     platform::EndWithin(platform::kTeardownDeadline, 0);

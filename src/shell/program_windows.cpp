@@ -13,7 +13,8 @@ namespace quillop {
 
 ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& platform,
                                const QIcon& trayIcon, const QIcon& windowIcon,
-                               std::string pickMemoryFile, StartUp startUp)
+                               std::string pickMemoryFile, StartUp startUp,
+                               std::string writtenRecordFile)
     : settings_(settings),
       store_(settings),
       platform_(platform),
@@ -28,6 +29,7 @@ ProgramWindows::ProgramWindows(ProgramSettings& settings, platform::Platform& pl
   main_ = std::make_unique<MainWindow>(settings, platform);
   main_->setWindowIcon(windowIcon);
   main_->SetPickMemoryFile(std::move(pickMemoryFile));
+  main_->SetWrittenRecordFile(std::move(writtenRecordFile));
   ConnectTray();
   QObject::connect(main_.get(), &MainWindow::settingsChanged, main_.get(),
                    [this] { SaveChange(); });

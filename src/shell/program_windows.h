@@ -31,12 +31,13 @@ class ProgramWindows {
 
   // settings: already loaded; it and platform outlive this object. pickMemoryFile: where a
   // shuffle or a sequence keeps its place, known before the start-up pick so that it counts
-  // in the round. Errors raised by the windows' creation steps go to the default error
+  // in the round; writtenRecordFile: what the programs last wrote to each destination (empty:
+  // beside the pick memory). Errors raised by the windows' creation steps go to the default error
   // handler, and creation goes on. With OneInstance set, a copy that another running copy
   // refuses ends here (Refused()).
   ProgramWindows(ProgramSettings& settings, platform::Platform& platform, const QIcon& trayIcon,
                  const QIcon& windowIcon, std::string pickMemoryFile,
-                 StartUp startUp = StartUp::kRun);
+                 StartUp startUp = StartUp::kRun, std::string writtenRecordFile = {});
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;
   // End(), when it has not run yet.

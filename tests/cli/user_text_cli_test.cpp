@@ -49,8 +49,18 @@ class UserTextCliTest : public ::testing::Test {
   void SetUp() override {
     WriteBytes(dir.File("t.txt"), "the tagline\n");
     WriteBytes(dir.File("s.txt"), "-- \n%TAG%\n");
-    // The record of what was written lives beside it, in the scratch folder.
     WriteBytes(dir.File("q.ini"), "[Options]\n");
+    // The record of what was written is the user's, in the state folder: the scratch folder's.
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state) savedStateHome_ = state;
+    ::setenv("XDG_STATE_HOME", dir.File("state").c_str(), 1);
+  }
+  void TearDown() override {
+    if (savedStateHome_) {
+      ::setenv("XDG_STATE_HOME", savedStateHome_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_STATE_HOME");
+    }
   }
 
   testing::ProcessResult Pick(const std::string& destination, const std::string& source = "s.txt") {
@@ -66,6 +76,9 @@ class UserTextCliTest : public ::testing::Test {
     ::stat(dir.File(name).c_str(), &info);
     return info.st_mode & 07777;
   }
+
+ private:
+  std::optional<std::string> savedStateHome_;
 };
 
 std::string KeptLine(const std::string& destination, const std::string& copy) {
@@ -126,16 +139,18 @@ TEST_F(UserTextCliTest, FirstWriteOverUserTextKeepsOneCopyBesideIt) {
   }
 }
 
-// Two identities writing one destination (the desktop program's settings and another's, their
-// state in one folder) know each other's text as the program's: no copy at each pick.
-TEST_F(UserTextCliTest, SettingsFilesOfOneFolderShareTheRecord) {
-  WriteBytes(dir.File("work.ini"), "[Options]\n");
+// Two settings files writing one destination (the desktop program's and a quillop-pick's of
+// another folder, whose pick memories lie apart) know each other's text as the program's: no
+// copy at each pick.
+TEST_F(UserTextCliTest, SettingsFilesOfAnyFolderShareTheRecord) {
+  std::filesystem::create_directory(dir.File("work"));
+  WriteBytes(dir.File("work/work.ini"), "[Options]\n");
   WriteBytes(dir.File("d.txt"), kUserText);
   const auto pick = [this](const char* settings) {
     return Run({settings, "--tagfile=t.txt", "--source=s.txt", "--destination=d.txt"});
   };
   EXPECT_EQ(pick("--settings=q.ini").err, KeptLine("d.txt", "d.txt.before-quillop"));
-  for (const char* settings : {"--settings=work.ini", "--settings=q.ini"}) {
+  for (const char* settings : {"--settings=work/work.ini", "--settings=q.ini"}) {
     SCOPED_TRACE(settings);
     const auto result = pick(settings);
     EXPECT_EQ(result.exitStatus, 0);
@@ -149,7 +164,7 @@ TEST_F(UserTextCliTest, SettingsFilesOfOneFolderShareTheRecord) {
 TEST_F(UserTextCliTest, CopyThatCannotBeMadeLeavesTheDestinationAsItWas) {
   std::filesystem::create_directory(dir.File("closed"));
   WriteBytes(dir.File("closed/d.txt"), kUserText);
-  ::chmod(dir.File("closed").c_str(), 0755);
+  ::chmod(dir.File("closed").c_str(), 0555);
   testing::HandOverToUnprivilegedUser(dir.Path().string());
   testing::HandOverToUnprivilegedUser(dir.File("closed/d.txt"));
   const auto result = RunAsUnprivilegedUser(

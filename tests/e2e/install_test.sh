@@ -127,14 +127,18 @@ e2e_wait_for 60 e2e_process_ended "$pid" || {
 # --- uninstall: exactly the install's things go; quillop.ini and its state stay until --purge
 bash "$root/scripts/uninstall" >"$E2E_TMP/uninstall.log" 2>&1 ||
   e2e_fail "scripts/uninstall failed: $(cat "$E2E_TMP/uninstall.log")"
-expected=$(printf '%s\n' "$before" ./.local/lib ./.local/lib/quillop \
-  ./.local/lib/quillop/quillop.ini ./.local/lib/quillop/install-folders.txt \
-  ./.local/lib/quillop/written-destinations ./.local/lib/quillop/written-destinations.lock | sort)
+# What the program wrote to each destination is the user's, for every copy of the program: it
+# stays in the user's state folder whatever is removed.
+kept=$(printf '%s\n' "$before" ./.local/state ./.local/state/quillop \
+  ./.local/state/quillop/written-destinations ./.local/state/quillop/written-destinations.lock |
+  sort)
+expected=$(printf '%s\n' "$kept" ./.local/lib ./.local/lib/quillop \
+  ./.local/lib/quillop/quillop.ini ./.local/lib/quillop/install-folders.txt | sort)
 [ "$(snapshot)" = "$expected" ] ||
   e2e_fail "after uninstall: $(diff <(echo "$expected") <(snapshot))"
 bash "$root/scripts/uninstall" --purge >"$E2E_TMP/uninstall.log" 2>&1 ||
   e2e_fail "scripts/uninstall --purge failed: $(cat "$E2E_TMP/uninstall.log")"
-[ "$(snapshot)" = "$before" ] || e2e_fail "after --purge: $(diff <(echo "$before") <(snapshot))"
+[ "$(snapshot)" = "$kept" ] || e2e_fail "after --purge: $(diff <(echo "$kept") <(snapshot))"
 rc=0
 bash "$root/scripts/uninstall" >"$E2E_TMP/uninstall.log" 2>&1 || rc=$?
 [ "$rc" -eq 1 ] || e2e_fail "an uninstall with nothing installed gave exit status $rc"

@@ -53,6 +53,32 @@ TEST(ExpandHomeTest, OnlyALeadingTildeOfItsOwnIsHome) {
   }
 }
 
+TEST(WrittenRecordTest, OneForTheUserWhateverTheSettingsFile) {
+  struct Case {
+    const char* settings;
+    StateHomeVariables variables;
+    const char* record;
+  };
+  const Case cases[] = {
+      {"/home/u/.config/quillop/quillop.ini",
+       {std::nullopt, std::nullopt, "/home/u"},
+       "/home/u/.local/state/quillop/written-destinations"},
+      {"/home/u/mail/work.ini",
+       {std::nullopt, std::nullopt, "/home/u"},
+       "/home/u/.local/state/quillop/written-destinations"},
+      {"/opt/quillop/quillop.ini",
+       {std::nullopt, "/xdg/state", "/home/u"},
+       "/xdg/state/quillop/written-destinations"},
+      // With no state folder at all, beside the settings file's pick memory.
+      {"/opt/quillop/quillop.ini",
+       {std::nullopt, std::nullopt, std::nullopt},
+       "/opt/quillop/written-destinations"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WrittenRecordFileFor(c.settings, c.variables), c.record) << c.settings;
+  }
+}
+
 TEST(UserConfigFolderTest, FollowsTheXdgRules) {
   struct Case {
     std::optional<std::string> xdg, home;

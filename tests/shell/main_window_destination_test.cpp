@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -157,6 +158,25 @@ TEST_F(MainWindowDestinationTest, FileTheProgramWroteIsTakenWithoutAQuestion) {
   Select();
   EXPECT_EQ(EventsStartingWith({"foreign file question: "}).size(), 1U);
   EXPECT_EQ(settings.Destination, Path("dest.txt"));
+}
+
+// A tick of the switch timer while the question is open waits for the answer: it would replace
+// the very file asked about, and Replace would then keep the program's text, not the user's.
+TEST_F(MainWindowDestinationTest, PickWaitsWhileTheQuestionIsOpen) {
+  WriteFile("dest.txt", kUserText);
+  fake.boxes.foreignFileAnswers = {ForeignFileAnswer::kReplace};
+  fake.dialogs.saveResults = {Path("dest.txt")};
+  bool ticked = false;
+  fake.boxes.onBox = [&] { ticked = Timer1().Tick(); };
+  Select();
+  fake.boxes.onBox = nullptr;
+  ASSERT_TRUE(ticked);
+  EXPECT_EQ(ReadFile("dest.txt.before-quillop"), kUserText);
+  EXPECT_EQ(ReadFile("dest.txt"), kUserText) << "written while the question was open";
+  // The tick put off runs once the question is answered, on a file that is the program's now.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ReadFile("dest.txt"), "-- \nthe tagline\n");
+  EXPECT_FALSE(Exists("dest.txt.before-quillop.1"));
 }
 
 // A destination named before the question existed, or by hand: the pick keeps one copy of
