@@ -536,7 +536,13 @@ TEST_F(StartupTest, GetExamplesChoosesThemAtAnyTime) {
     form->OfferExamples(installed, c.firstStart);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    QTest::qWait(1);
+    if (c.firstStart) {
+      // The first start's question comes once the window is active; here it is declined.
+      EXPECT_TRUE(QTest::qWaitFor([this] { return fake.boxes.answers.empty(); }, 5000));
+    } else {
+      QTest::qWait(1);
+      EXPECT_FALSE(fake.boxes.answers.empty()) << "a later start asked about the examples";
+    }
     if (c.sourceEdited) Find<QPlainTextEdit>("SourceMemo")->appendPlainText("edited");
     if (c.answer) fake.boxes.saveAnswers = {*c.answer};
     fake.log.Clear();
