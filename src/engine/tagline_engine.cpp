@@ -284,9 +284,6 @@ bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::strin
     destination = rewrite->Existing();
     if (IsTagfile(files.tagfile, destination)) return Fail(report, kDestinationIsTagfile);
   }
-  // A name written straight through (/dev/stdout, a FIFO) has had its bytes already, and what
-  // stands behind it is no file of the user's to keep.
-  const bool replacing = rewrite && rewrite->HowWritten() != FileRewrite::Method::kStream;
   {
     auto source = InputFile::Open(files.source, bounds_);
     if (!source) return FailToOpen(report, kSourceNotOpened, files.source);
@@ -299,13 +296,13 @@ bool TaglineEngine::WriteDestination(const TaglineFiles& files, const std::strin
     const bool html = !stream && IsHtmlDestination(files.destination);
     ExpandTemplate(*source, files.lineEnds, tagline, origin, html, out, report);
     if (rewrite) {
-      if (replacing && !KeepForeignText(files, report)) return false;
+      if (!KeepForeignText(files, report)) return false;
       rewrite->Commit();
     } else {
       stream->Flush();
     }
   }
-  if (replacing) RecordWritten(files, report);
+  if (rewrite) RecordWritten(files, report);
   report.Written(tagline);
   return true;
 }
